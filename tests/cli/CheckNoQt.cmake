@@ -1,0 +1,7 @@
+execute_process(COMMAND ldd ${BINARY} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ldd failed on ${BINARY}")
+endif()
+if(libraries MATCHES "libQt")
+  message(FATAL_ERROR "${BINARY} links Qt:\n${libraries}")
+endif()

@@ -1,0 +1,26 @@
+#include <QFontInfo>
+#include <QtTest>
+
+#include "app/ApplicationSetup.h"
+#include "shell/MainWindow.h"
+
+class ApplicationSmokeTest : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { corvane::prepareApplicationEnvironment(); }
+
+private slots:
+    void initTestCase() { corvane::setUpApplication(*qApp); }
+
+    void mainWindowOpensWithTitleAndChineseFont()
+    {
+        corvane::MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Corvane v19.6"));
+        QVERIFY(QApplication::font().family().contains(QStringLiteral("CJK SC")));
+    }
+};
+
+QTEST_MAIN(ApplicationSmokeTest)
+#include "ApplicationSmokeTest.moc"
