@@ -1,7 +1,13 @@
 #pragma once
 // The 81-number verdicts of a Kangxi stroke total.
+//
+// A total of 0 (or below), which no number covers, is rated 凶 (98) with a block
+// of the same shape saying the strokes could not be counted: a name none of whose
+// characters is known must never rank among the good ones, and callers always get
+// a verdict, a score and a block.
 
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -15,5 +21,10 @@ int strokeScore(int n);
 std::string verdictBlock(int n);
 // Element of a number by its last decimal digit (not reduced); "未" when negative.
 std::string numberElement(int n);
+
+// The embedded texts the verdicts are read from: "|1|吉|2|凶|...|81|吉|" and the
+// 81 blocks "【n】body【结束】".
+std::string_view verdictClassText();
+std::string_view verdictBlockText();
 
 }  // namespace corvane
