@@ -1,0 +1,181 @@
+#include "generation/CombinationMode.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "generation/GenerationTexts.h"
+#include "platform/GbkConversion.h"
+#include "text/CharacterSets.h"
+#include "text/TextOperations.h"
+
+namespace corvane {
+namespace {
+
+// Marks and symbols taken out of the text before the characters are picked.
+const std::string_view kComboRemovals[] = {
+    "\xA1\xB1", "\xA1\xB0", "\xA1\xA2", "\xA1\xA3", "\xA3\xAC", "\xA3\xBB", "\xA3\xBA", ".",         // ” “ 、 。 ， ； ： .
+    "\xA1\xB6", "\xA1\xB7", "\"",       "\xA1\xAF", "'",        "<",        ">",        "[",         // 《 》 " ’ ' < > [
+    "]",        "\xA1\xBA", "\xA1\xBB", "\xA1\xBE", "\xA1\xBF", "{",        "}",        "#",         // ] 『 』 【 】 { } #
+    "@",        "!",        "$",        "&",        "(",        ")",        "\xA3\xA8", "\xA3\xA9",  // @ ! $ & ( ) （ ）
+    "\xA3\xA5", "%",        "\xA3\xA4", "\xA3\xA3", "\xA1\xA4", "\xA3\xAD", "\xA1\xAA", "_",         // ％ % ￥ ＃ · － — _
+    "-",        "+",        "\xA3\xAB", "\xA1\xAB", "`",        "*",        "\xA1\xC1", "/",         // - + ＋ ～ ` * × /
+    "\\",       "\xA1\xC2", "|",        "\xA1\xEC", "\xA3\xBD", "=",                                 // \ ÷ | § ＝ =
+};
+
+std::string toHalfWidth(std::string_view text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t length = characterLengthAt(text, i);
+        if (length == 2) {
+            unsigned char lead = static_cast<unsigned char>(text[i]);
+            unsigned char trail = static_cast<unsigned char>(text[i + 1]);
+            if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) converted += static_cast<char>(trail - 0x80);
+            else if (lead == 0xA1 && trail == 0xA1) converted += ' ';
+            else if (lead == 0xA1 && trail == 0xAB) converted += '~';                   // ～
+            else if (lead == 0xA1 && (trail == 0xEE || trail == 0xEF)) converted += '*';  // ☆ ★
+            else converted.append(text.substr(i, 2));
+        } else {
+            converted += text[i];
+        }
+        i += length;
+    }
+    return converted;
+}
+
+}  // namespace
+
+ComboExtraction extractComboChars(std::string_view text)
+{
+    ComboExtraction result;
+    std::string cleaned = deleteCharactersOf(toHalfWidth(text), NonChineseSet);
+    cleaned = deleteAllText(cleaned, "\r\n");
+    cleaned = deleteAllText(cleaned, " ");
+    for (std::string_view removal : kComboRemovals) cleaned = deleteAllText(cleaned, removal);
+
+    std::vector<bool> seen(65536, false);
+    std::size_t i = 0;
+    while (i < cleaned.size()) {
+        std::size_t length = characterLengthAt(cleaned, i);
+        if (length == 2) {
+            unsigned char lead = static_cast<unsigned char>(cleaned[i]);
+            unsigned char trail = static_cast<unsigned char>(cleaned[i + 1]);
+            std::size_t code = lead * 256u + trail;
+            if (lead >= 0x81 && trail >= 0x81 && !seen[code]) {
+                seen[code] = true;
+                result.characters.push_back(cleaned.substr(i, 2));
+            }
+        }
+        i += length;
+    }
+    result.cleanedText = std::move(cleaned);
+    return result;
+}
+
+void reportCombinationProgress(GenerationRun& run, long total)
+{
+    long accepted = run.acceptedCount;
+    if (accepted % 10 != 0 || total <= 0) return;
+    run.frontEnd.captionChanged(percentCaption(accepted, total));
+    run.frontEnd.statusChanged(std::string(generation::kProgressStatusStart) + std::to_string(accepted) + "/" +
+                               std::to_string(total));
+    run.frontEnd.progressChanged(static_cast<int>(static_cast<long long>(accepted) * 100 / total));
+}
+
+RunOutcome runCombination(GenerationRun& run, const std::vector<std::string>& comboChars)
+{
+    if (!beginRun(run, GenerationMode::Combination)) return RunOutcome::Stopped;
+    const long n = static_cast<long>(comboChars.size());
+    auto offer = [&](std::string body, long total) {
+        reportCombinationProgress(run, total);
+        acceptCandidate(run, body);
+        return run.acceptedCount < kCombinationNameLimit;
+    };
+
+    if (run.request.nameLength == 2) {
+        const long total = n * n;
+        for (long i = 0; i < n; ++i) {
+            for (long j = 0; j < n; ++j) {
+                if (run.stopped()) return RunOutcome::Stopped;
+                if (comboChars[i] == comboChars[j]) continue;
+                if (!offer(comboChars[i] + comboChars[j], total)) goto finished;
+            }
+        }
+    } else if (run.request.nameLength == 3) {
+        const long total = n * n * n;
+        for (long i = 0; i < n; ++i) {
+            for (long j = 0; j < n; ++j) {
+                if (comboChars[i] == comboChars[j]) continue;
+                for (long k = 0; k < n; ++k) {
+                    if (run.stopped()) return RunOutcome::Stopped;
+                    if (comboChars[k] == comboChars[i] || comboChars[k] == comboChars[j]) continue;
+                    if (!offer(comboChars[i] + comboChars[j] + comboChars[k], total)) goto finished;
+                }
+            }
+        }
+    }
+finished:
+    endRun(run);
+    return RunOutcome::Finished;
+}
+
+std::string combinationArchivePath(const std::string& directory)
+{
+    return directory + gbkToUtf8(generation::kCombinationArchiveName);
+}
+
+std::string readCombinationArchive(const std::string& directory)
+{
+    std::ifstream file(combinationArchivePath(directory), std::ios::binary);
+    if (!file) return {};
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return file.bad() ? std::string() : text;
+}
+
+bool writeCombinationArchive(const std::string& directory, const std::vector<std::string>& characters)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(fs::path(directory), error);
+    const fs::path target = combinationArchivePath(directory);
+    fs::path temporary = target;
+    temporary += ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        for (const std::string& character : characters) file << character;
+        file.flush();
+        if (!file) {
+            file.close();
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+std::string initialCombinationText(const std::string& directory)
+{
+    std::string archived = readCombinationArchive(directory);
+    return archived.empty() ? std::string(generation::kCombinationInitialText) : archived;
+}
+
+CombinationConfirmation confirmCombination(std::string_view editText, const std::string& directory)
+{
+    CombinationConfirmation confirmation;
+    confirmation.extraction = extractComboChars(editText);
+    writeCombinationArchive(directory, confirmation.extraction.characters);
+    std::size_t count = confirmation.extraction.characters.size();
+    if (count > kMaxComboChars)
+        confirmation.refusal = std::string(generation::kTooManyCharactersStart) + std::to_string(count);
+    return confirmation;
+}
+
+}  // namespace corvane
