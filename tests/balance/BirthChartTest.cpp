@@ -66,7 +66,7 @@ TEST(BirthChart, BeforeLiChunTheYearBefore)
 
 TEST(BirthChart, ShowsMissingElementsOnlyWhenSomeAreMissing)
 {
-    // 1984-02-04 23:00: 甲子 丙寅 ... has all five elements in some hour; search a few hours for each case.
+    // Over the hours of one day some charts hold all five elements and some do not.
     bool sawComplete = false, sawMissing = false;
     for (int hour = 0; hour < 24; ++hour) {
         BirthChart chart = chartOf("1990", "5", "17", std::to_string(hour).c_str());
