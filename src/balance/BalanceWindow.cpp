@@ -178,8 +178,9 @@ void BalanceWindow::buildReport()
 
 BalanceWindow* openBalanceWindow(QWidget* parent)
 {
+    // A closed window may still await its deletion: open a new one then.
     static QPointer<BalanceWindow> open;
-    if (!open) {
+    if (!open || !open->isVisible()) {
         open = new BalanceWindow(parent);
         open->setAttribute(Qt::WA_DeleteOnClose);
     }
