@@ -1,0 +1,109 @@
+// corvane generate: one generation run, as the main window's Generate button makes it.
+
+#include <charconv>
+
+#include "cli/CommandLine.h"
+#include "generation/AutoModes.h"
+#include "generation/CombinationMode.h"
+#include "generation/GenerationTexts.h"
+#include "shell/Settings.h"
+
+namespace corvane::cli {
+namespace {
+
+// Questions go to the terminal (or --yes / --no); rows are kept for printing.
+class CommandFrontEnd : public RunFrontEnd {
+public:
+    explicit CommandFrontEnd(Invocation& invocation) : m_invocation(invocation) {}
+    bool ask(const std::string& question) override { return m_invocation.ask(question); }
+    void rowAdded(CandidateName&& row) override { rows.push_back(std::move(row)); }
+
+    std::vector<CandidateName> rows;
+
+private:
+    Invocation& m_invocation;
+};
+
+bool parseSeed(const std::string& text, std::uint64_t& seed)
+{
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, seed);
+    return error == std::errc() && stop == end && !text.empty();
+}
+
+int runGenerate(Invocation& invocation)
+{
+    if (!invocation.arguments().empty()) return invocation.usageError("unexpected argument");
+
+    GenerationRequest request;
+    const std::string mode = invocation.value("--mode", "auto1");
+    if (mode == "auto1") request.mode = GenerationMode::AutoOne;
+    else if (mode == "auto2") request.mode = GenerationMode::AutoTwo;
+    else if (mode == "combination") request.mode = GenerationMode::Combination;
+    else return invocation.usageError("--mode must be auto1, auto2 or combination");
+
+    const std::string length = invocation.value("--length", "2");
+    if (length != "2" && length != "3" && length != "4") return invocation.usageError("--length must be 2, 3 or 4");
+    request.nameLength = length[0] - '0';
+    request.regionPrefix = invocation.value("--prefix", std::string(generation::kDefaultRegionPrefix));
+    request.industrySuffix = invocation.value("--suffix", std::string(generation::kDefaultIndustrySuffix));
+
+    for (const std::string& fixed : invocation.values("--fixed")) {
+        // K=TEXT for box K; the window's fifth box is accepted and, as there, never read.
+        if (fixed.size() < 2 || fixed[1] != '=' || fixed[0] < '1' || fixed[0] > '5')
+            return invocation.usageError("--fixed takes K=TEXT with K from 1 to 5");
+        if (fixed[0] != '5') request.fixedChars[static_cast<std::size_t>(fixed[0] - '1')] = fixed.substr(2);
+    }
+
+    std::uint64_t seed = 0;
+    if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
+    else if (!parseSeed(text, seed)) return invocation.usageError("--seed must be a non-negative whole number");
+
+    std::vector<std::string> comboChars;
+    if (request.mode == GenerationMode::Combination) {
+        if (request.nameLength == 4) return invocation.fail(std::string(generation::kCombinationLengthMessage));
+        const std::string directory = programDataDirectory();
+        // Without --chars the text is what the window would open with.
+        const std::string text =
+            invocation.flag("--chars") ? invocation.value("--chars") : initialCombinationText(directory);
+        CombinationConfirmation confirmation = confirmCombination(text, directory);
+        if (!confirmation.refusal.empty()) return invocation.fail(confirmation.refusal);
+        comboChars = std::move(confirmation.extraction.characters);
+    }
+
+    CommandFrontEnd frontEnd(invocation);
+    SeededRandom random(seed);
+    GenerationRun run(request, frontEnd, random);
+    switch (request.mode) {
+    case GenerationMode::AutoOne: runAutoOne(run); break;
+    case GenerationMode::AutoTwo: runAutoTwo(run); break;
+    case GenerationMode::Combination: runCombination(run, comboChars); break;
+    }
+
+    RowTable table;
+    for (const ResultColumnInfo& column : resultColumns()) {
+        table.columns.emplace_back(column.title);
+        table.numeric.push_back(column.numeric);
+    }
+    table.rows.reserve(frontEnd.rows.size());
+    for (const CandidateName& row : frontEnd.rows) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < ResultColumnCount; ++column) cells.push_back(candidateField(row, column));
+        table.rows.push_back(std::move(cells));
+    }
+    invocation.printRows(table);
+    return 0;
+}
+
+const bool registered = registerCommand({
+    "generate",
+    "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
+    "[--fixed K=TEXT]... [--chars TEXT] [--seed N] [--yes|--no] [--format table|tsv|json]",
+    "Generates candidate company names as the Generate button does and prints the result list",
+    {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"},
+    {},
+    runGenerate,
+});
+
+}  // namespace
+}  // namespace corvane::cli
