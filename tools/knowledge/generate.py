@@ -41,6 +41,7 @@ KANGXI_LEVEL1 = 2828
 KANGXI_LEVEL2 = 711
 ELEMENT_TABLE_BYTES = 15998
 ELEMENT_OUTSIDE_GB2312 = 485
+ELEMENT_GB2312 = 6674
 ELEMENT_DUPLICATES = 30
 DICTIONARY_LINES = 21082
 DICTIONARY_FOUR_DIGIT = 8396    # every page below 10,000
@@ -435,6 +436,7 @@ def kangxi_list(model):
         fixed[entry[0]] = [int(v) for v in entry[1:]]
     twice = [c for entry in o["kangxi-twice"] for c in entry]
     omitted = {c for entry in o["kangxi-omit"] for c in entry}
+    late_records = [c for entry in o["kangxi-late"] for c in entry]
 
     def records(c):
         if c in fixed:
@@ -454,14 +456,16 @@ def kangxi_list(model):
                 if c not in omitted and all(1 <= v <= 27 for v in records(c))]
         picked = [c for c in pool if c in keep]
         picked += [c for c in pool if c not in keep][:size - len(picked)]
-        chosen.extend(sorted(picked, key=gbk))
+        late = [c for c in picked if c in late_records]
+        chosen.extend(sorted((c for c in picked if c not in late_records), key=gbk) + late)
     entries = []
     for c in chosen:
         for value in records(c):
             entries.append((c, value, c in fixed))
     # The level-1 block ends with a line break after its last record with a
     # one-digit count (the digit then stands alone before CR LF).
-    last_level1 = max(i for i, (c, v, _) in enumerate(entries) if c in model.level1[:] and v < 10)
+    level1 = set(model.level1)
+    last_level1 = max(i for i, (c, v, _) in enumerate(entries) if c in level1 and v < 10)
     out = bytearray()
     for i, (c, value, from_override) in enumerate(entries):
         out += gbk(c)
@@ -512,6 +516,21 @@ def element_table(model, names):
         if group is None or not 1 <= group <= 30:
             continue
         members.append((c, group))
+    # The rarest characters (no frequency data, last in code order) stay out
+    # as long as their group keeps something in every section they are in.
+    classes = {c: element_of(model, c, element_overrides) for c, _ in members}
+    surplus = len(members) - ELEMENT_GB2312
+    section_sizes = collections.Counter((g, classes[c]) for c, g in members)
+    rare = [c for c in reversed(model.ranked([c for c, _ in members])) if c not in kept]
+    dropped = set()
+    for c in rare:
+        if len(dropped) == surplus:
+            break
+        group = dict(members)[c]
+        if section_sizes[(group, classes[c])] > 1 and group != 29:
+            dropped.add(c)
+            section_sizes[(group, classes[c])] -= 1
+    members = [(c, g) for c, g in members if c not in dropped]
     # A simplified character that is a traditional character in its own right
     # also stands in the group of its own count (干 3 besides 幹 13).
     doubles = [c for c in model.ranked(model.hanzi)
@@ -534,12 +553,12 @@ def element_table(model, names):
         if group is None or not 1 <= group <= 30 or group == 29:
             continue
         outside.append(c)
-    outside = model.ranked(outside)[:ELEMENT_OUTSIDE_GB2312]
+    added = [c for entry in o["member-outside"] for c in entry]
+    outside = [c for c in model.ranked(outside) if c not in added][:ELEMENT_OUTSIDE_GB2312 - len(added)] + added
     for c in outside:
         members.append((c, model.kangxi_of_form(c)))
     for c, group in members:
         groups[group].append(c)
-    classes = {}
     for c, _ in members:
         classes[c] = element_of(model, c, element_overrides)
 
