@@ -1,8 +1,8 @@
 #include "generation/CombinationMode.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
@@ -129,10 +129,16 @@ std::string combinationArchivePath(const std::string& directory)
 
 std::string readCombinationArchive(const std::string& directory)
 {
-    std::ifstream file(combinationArchivePath(directory), std::ios::binary);
-    if (!file) return {};
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return file.bad() ? std::string() : text;
+    // Plain stdio: a stream would throw on a name that is a directory.
+    std::string text;
+    std::FILE* file = std::fopen(combinationArchivePath(directory).c_str(), "rb");
+    if (!file) return text;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? std::string() : text;
 }
 
 bool writeCombinationArchive(const std::string& directory, const std::vector<std::string>& characters)

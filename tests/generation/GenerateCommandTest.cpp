@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "generation/CombinationMode.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
+#include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 
 using corvane::testing::runCli;
@@ -17,24 +15,13 @@ namespace {
 // Points the data directory at a fresh temporary folder for each test.
 class GenerateCommand : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("corvane-generate-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        ::setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-
     std::string archive() const
     {
         std::ifstream file(corvane::combinationArchivePath(corvane::programDataDirectory()), std::ios::binary);
         return corvane::gbkToUtf8(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     }
 
-    std::filesystem::path m_root;
+    corvane::testing::TemporaryHome m_home;
 };
 
 std::vector<std::string> lines(const std::string& text)
