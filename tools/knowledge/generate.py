@@ -42,6 +42,7 @@ KANGXI_LEVEL2 = 711
 ELEMENT_TABLE_BYTES = 15998
 ELEMENT_OUTSIDE_GB2312 = 485
 ELEMENT_GB2312 = 6674
+ELEMENT_SEPARATOR_BYTES = 10     # members whose second byte is { | or }
 ELEMENT_DUPLICATES = 30
 DICTIONARY_LINES = 21082
 DICTIONARY_FOUR_DIGIT = 8396    # every page below 10,000
@@ -364,8 +365,9 @@ def name_char_list(model):
     tail = o["namechar-tail"][0]
     added = [c for entry in o["namechar-add"] for c in entry]
     keep = set("一上天公王司地有明技星科海限系") | set(head) | set(tail) | set(added)
+    omitted = {c for key in ("namechar-omit", "kangxi-omit") for entry in o[key] for c in entry}
     pool = [c for c in model.ranked(model.hanzi)
-            if (not model.other_forms(c) or c in added) and 1 <= model.kangxi(c) <= 24]
+            if (not model.other_forms(c) or c in added) and c not in omitted and 1 <= model.kangxi(c) <= 24]
     fixed = set(head) | set(tail)
     body_pool = [c for c in pool if c not in fixed]
     size = NAMECHAR_SIZE - len(head) - len(tail)
@@ -386,6 +388,7 @@ def trad_list(model, names):
     tail = o["tradlist-tail"][0]
     forced = dict(o["tradlist-form"])
     names = set(names)
+    omitted = {c for key in ("namechar-omit", "kangxi-omit") for entry in o[key] for c in entry}
 
     def form(c):
         if c in forced:
@@ -399,7 +402,7 @@ def trad_list(model, names):
     counts = {}
     for c in model.ranked(model.hanzi):
         f = form(c)
-        if f == c or c in names:
+        if f == c or c in names or c in omitted:
             continue
         count = model.kangxi_of_form(f)
         if count is None or not 4 <= count <= 28:
@@ -422,7 +425,7 @@ def trad_list(model, names):
     # Forms with "|" as second byte: balance them within the two-digit class.
     body = balance(body, body_pool, keep | {c for c in body if counts[c] < 10},
                    bar, TRADLIST_BAR_FORMS - fixed_bar)
-    body = balance(body, body_pool, keep | {c for c in body if bar(c)},
+    body = balance(body, [c for c in body_pool if c in body or not bar(c)], keep | {c for c in body if bar(c)},
                    lambda c: counts[c] >= 10, TRADLIST_TWO_DIGIT - fixed_two)
     members = head + body + tail
     text = b"".join(gbk("√%s|" % c) + gbk(form(c)) + gbk("|%d|" % counts[c]) for c in members)
@@ -554,7 +557,15 @@ def element_table(model, names):
             continue
         outside.append(c)
     added = [c for entry in o["member-outside"] for c in entry]
-    outside = [c for c in model.ranked(outside) if c not in added][:ELEMENT_OUTSIDE_GB2312 - len(added)] + added
+    ranked_outside = [c for c in model.ranked(outside) if c not in added]
+
+    def separator_byte(c):
+        return gbk(c)[1] in b"{|}"
+
+    picked = ranked_outside[:ELEMENT_OUTSIDE_GB2312 - len(added)]
+    picked = balance(picked, ranked_outside, set(), separator_byte,
+                     ELEMENT_SEPARATOR_BYTES - sum(1 for c in added if separator_byte(c)))
+    outside = picked + added
     for c in outside:
         members.append((c, model.kangxi_of_form(c)))
     for c, group in members:
@@ -573,7 +584,8 @@ def element_table(model, names):
         previous = filing[c]
 
     def sort_key(c):
-        return (filing.get(c) or model.first_reading(c), gbk(c))
+        # Characters placed by a group override open their section.
+        return (c not in group_overrides, filing.get(c) or model.first_reading(c), gbk(c))
 
     layout = []  # per group: list of (element, [members])
     for n in range(1, 31):
