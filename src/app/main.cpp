@@ -2,6 +2,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowParts.h"
 
 int main(int argc, char* argv[])
 {
@@ -9,6 +10,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     corvane::setUpApplication(application);
     corvane::MainWindow window;
+    corvane::attachMainWindowParts(window);
+    // Closing the main window ends the program, whatever other windows are open.
+    QObject::connect(&window, &corvane::MainWindow::shuttingDown, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window.show();
     return application.exec();
 }

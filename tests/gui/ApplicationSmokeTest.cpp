@@ -3,6 +3,8 @@
 
 #include "app/ApplicationSetup.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowParts.h"
+#include "shell/TemporaryHome.h"
 
 class ApplicationSmokeTest : public QObject {
     Q_OBJECT
@@ -14,7 +16,9 @@ private slots:
 
     void mainWindowOpensWithTitleAndChineseFont()
     {
+        corvane::testing::TemporaryHome home;  // the window reads and writes its settings there
         corvane::MainWindow window;
+        corvane::attachMainWindowParts(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvane v19.6"));

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/OwnerInputs.h"
+#include "shell/Settings.h"
+#include "shell/TemporaryHome.h"
+
+using namespace corvane;
+using corvane::testing::readWholeFile;
+using corvane::testing::TemporaryHome;
+using corvane::testing::writeWholeFile;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNoticeName = "\xE7\x94\xA8\xE6\x88\xB7\xE6\xB3\xA8\xE6\x84\x8F.txt";  // 用户注意.txt on disk (UTF-8)
+
+std::string withSlash(const fs::path& path) { return path.string() + "/"; }
+
+TEST(Settings, FirstChoiceHoldsNoticeDataAndSettingsFile)
+{
+    TemporaryHome home;
+    EXPECT_EQ(dataDirectory(), withSlash(home.dataDirectory()));
+    EXPECT_EQ(programDataDirectory(), withSlash(home.dataDirectory() / "Corvane"));
+    EXPECT_EQ(settingsFilePath(), (home.dataDirectory() / "Tavemosoft.p").string());
+    EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName),
+              "\xB1\xBE\xC4\xBF\xC2\xBC\xCE\xAA\xCA\xFD\xBE\xDD\xB1\xA3\xB4\xE6\xC4\xBF\xC2\xBC,\xD3\xC3\xBB\xA7\xC7\xEB"
+              "\xCE\xF0\xCA\xD6\xB6\xAF\xD0\xDE\xB8\xC4\xBB\xF2\xC9\xBE\xB3\xFD\xB1\xBE\xC4\xBF\xC2\xBC\xCF\xC2\xC8\xCE"
+              "\xBA\xCE\xCE\xC4\xBC\xFE,\xD2\xD4\xC3\xE2\xCF\xE0\xD3\xA6\xB5\xC4\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB3\xF6"
+              "\xB4\xED\r\n");
+
+    // The notice file is rewritten whole on every call.
+    writeWholeFile(home.dataDirectory() / kNoticeName, "changed by hand, and longer than the notice itself" +
+                                                           std::string(200, 'x'));
+    dataDirectory();
+    EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName).size(), NoticeText.size());
+
+    // Without XDG_DATA_HOME (or with a relative one) the home directory decides.
+    home.setVariable("XDG_DATA_HOME", "relative/path");
+    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
+    home.unsetVariable("XDG_DATA_HOME");
+    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
+    EXPECT_EQ(settingsFilePath(), (home.dataDirectory() / "Tavemosoft.p").string())
+        << "the settings file stays where start-up found it";
+    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "home" / ".local" / "share" / "Tavemo" / "Tavemosoft.p").string());
+}
+
+TEST(Settings, UnwritableFirstChoiceFallsBackToPrivateTemporaryAndConfigFiles)
+{
+    TemporaryHome home;
+    // A file where the directory should be stops even root.
+    fs::remove_all(home.dataDirectory());
+    writeWholeFile(home.dataDirectory(), "not a directory");
+    const fs::path fallback = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid())) / "3d";
+    EXPECT_EQ(dataDirectory(), withSlash(fallback));
+    EXPECT_TRUE(fs::is_directory(fallback));
+    EXPECT_FALSE(fs::exists(fallback / kNoticeName));
+    EXPECT_EQ(fs::status(fallback.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(programDataDirectory(), withSlash(fallback / "Corvane"));
+
+    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "config" / "Kelvimar.txt").string());
+    writeSetting(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD");
+    EXPECT_EQ(readWholeFile(home.root() / "config" / "Kelvimar.txt"),
+              "[Corvane]\r\n\xB5\xD8\xC7\xF8\xC3\xFB=\xCB\xD5\xD6\xDD\r\n");
+
+    // A missing configuration directory is created.
+    home.setVariable("XDG_CONFIG_HOME", home.root() / "new" / "config");
+    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "new" / "config" / "Kelvimar.txt").string());
+    EXPECT_TRUE(fs::is_directory(home.root() / "new" / "config"));
+}
+
+TEST(Settings, FallbackNeverUsesADirectorySomeoneElseCouldReach)
+{
+    TemporaryHome home;
+    fs::remove_all(home.dataDirectory());
+    writeWholeFile(home.dataDirectory(), "not a directory");
+    const fs::path shared = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid()));
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    std::string directory = dataDirectory();
+    EXPECT_NE(directory, withSlash(shared / "3d"));
+    EXPECT_EQ(directory.rfind(shared.string() + "-", 0), 0u) << directory;
+    EXPECT_TRUE(fs::is_directory(directory));
+    EXPECT_EQ(dataDirectory(), directory) << "the same directory for the rest of the run";
+}
+
+TEST(Settings, ReadWriteDeleteAndIndexes)
+{
+    TemporaryHome home;
+    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD"), "\xCB\xD5\xD6\xDD");
+    EXPECT_FALSE(fs::exists(settingsFilePath())) << "reading creates no file";
+
+    // "=" and inner spaces survive; blanks at the ends do not.
+    writeSetting(SettingsSection, settingKeys::RegionName, "  \xCB\xD5 =\xD6\xDD  ");
+    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, ""), "\xCB\xD5 =\xD6\xDD");
+    deleteSetting(SettingsSection, settingKeys::RegionName);
+    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, "gone"), "gone");
+
+    writeSetting(SiteSection, settingKeys::SiteAddress, "http://line/");
+    EXPECT_EQ(readSetting(SiteSection, settingKeys::SiteAddress, ""), "http://line/");
+
+    struct Case {
+        const char* stored;  // nullptr: absent
+        int expected;
+    };
+    for (Case c : {Case{nullptr, 7}, Case{"24", 24}, Case{"-1", -1}, Case{"", 0}, Case{"abc", 0}, Case{" 2x", 2}}) {
+        if (c.stored) writeSetting(SettingsSection, settingKeys::NameLength, c.stored);
+        else deleteSetting(SettingsSection, settingKeys::NameLength);
+        EXPECT_EQ(readSettingIndex(SettingsSection, settingKeys::NameLength, 7), c.expected)
+            << (c.stored ? c.stored : "absent");
+    }
+    writeSettingIndex(SettingsSection, settingKeys::NameLength, 2);
+    EXPECT_EQ(readSetting(SettingsSection, settingKeys::NameLength, ""), "2");
+}
+
+TEST(Settings, OwnerInputsAreWrittenInTheirOrder)
+{
+    TemporaryHome home;
+    OwnerInputs inputs;
+    inputs.birthYearIndex = 2030 - 1949;
+    inputs.birthMonthIndex = 11;
+    inputs.birthDayIndex = 30;
+    inputs.birthHourIndex = 24;  // unknown hour
+    inputs.surname = "\xD5\xC5";
+    inputs.givenName = "";
+    inputs.sexIndex = 1;
+    saveOwnerInputs(inputs);
+    EXPECT_EQ(readWholeFile(settingsFilePath()),
+              "[Corvane]\r\n"
+              "\xD1\xA1\xCF\xEE" "18=81\r\n"
+              "\xD1\xA1\xCF\xEE" "21=11\r\n"
+              "\xD1\xA1\xCF\xEE" "22=30\r\n"
+              "\xD1\xA1\xCF\xEE" "23=24\r\n"
+              "\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB" "1=\xD5\xC5\r\n"
+              "\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB" "2=\r\n"
+              "\xD1\xA1\xCF\xEE" "sx=1\r\n");
+}
+
+}  // namespace
