@@ -1,4 +1,5 @@
 #include <QFontInfo>
+#include <QTableView>
 #include <QtTest>
 
 #include "app/ApplicationSetup.h"
@@ -23,6 +24,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvane v19.6"));
         QVERIFY(QApplication::font().family().contains(QStringLiteral("CJK SC")));
+
+        // The attached parts: the result list has its model, the five-element picture opens its window.
+        QVERIFY(window.controls().resultList->model());
+        QTest::mouseClick(window.controls().fiveElementPicture, Qt::LeftButton);
+        auto* balance = window.findChild<QWidget*>(QStringLiteral("BalanceWindow"));
+        QVERIFY(balance && balance->isVisible());
     }
 };
 
