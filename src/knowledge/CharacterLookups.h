@@ -2,7 +2,9 @@
 // Per-character knowledge: stroke counts, five-element class, traditional form,
 // pinyin and dictionary page of a GBK character (a 2-byte text). Every lookup is
 // pure, thread-safe and never fails; characters no table knows get the defaults
-// documented on each function.
+// documented on each function. A text longer than two bytes is read by its first
+// two bytes (traditionalOf converts the whole text); the tables answer every
+// 2-byte text exactly as their character-aligned, first-occurrence searches do.
 
 #include <string>
 #include <string_view>
@@ -14,19 +16,25 @@ namespace corvane {
 int simplifiedStrokes(std::string_view character);
 
 // Kangxi stroke count by the source chain (corrections, name characters,
-// traditional list, Kangxi list, stroke groups); 0 when no source knows it.
+// traditional list, Kangxi list, stroke groups): the first source that holds the
+// character answers. 0 when no source knows it, and for a text shorter than two bytes.
 int kangxiStrokes(std::string_view character);
 
-// "金" "木" "水" "火" "土" (GBK), or "未" when the character has no class.
+// "金" "木" "水" "火" "土" (GBK), or "未" when the character has no class; an
+// element character is its own class. A text shorter than two bytes gives "未".
 std::string elementOf(std::string_view character);
 
-// Traditional form of a whole text, same byte length; 钟 alone gives 鍾.
+// Traditional form of a whole text, same byte length, by the platform's mapping;
+// the one-character text 钟 gives 鍾 (inside longer texts the mapping's 鐘).
 std::string traditionalOf(std::string_view text);
 
-// First pinyin reading in lower-case ASCII without tone (ü as v); empty when none.
+// First pinyin reading in lower-case ASCII without tone (ü as v); empty when none
+// and for anything but a GB2312 level-1/2 hanzi.
 std::string pinyinOf(std::string_view character);
 
 // Dictionary page number as decimal text; empty when the character has no page.
+// The index also has single-byte ASCII keys; the empty text and a lone byte of
+// 0x80 or above have no page.
 std::string dictionaryPageOf(std::string_view character);
 
 struct CharacterAttributes {
@@ -46,7 +54,8 @@ struct AttributeRequest {
     bool traditional = true;
 };
 
-// Fills the asked fields of `attributes` (the others stay as the caller had them).
+// Sets `attributes.character` and fills the asked fields in the order simplified,
+// Kangxi, pinyin, element, traditional (the others stay as the caller had them).
 void characterAttributes(std::string_view character, const AttributeRequest& wanted, CharacterAttributes& attributes);
 CharacterAttributes characterAttributes(std::string_view character);
 
@@ -65,7 +74,9 @@ NameAttributes nameAttributes(std::string_view text);
 int kangxiStrokeSum(std::string_view text);
 
 // The correction text "字-11/..." delivered once by the update check; read
-// lock-free by every lookup. Publishing replaces the whole text at once.
+// lock-free by every lookup. Publishing replaces the whole text at once, so a
+// lookup racing with it sees either the old or the new text, never a mix. The
+// key is X + "-"; the count runs to the next "/" and an entry without one reads 0.
 void publishStrokeOverrideText(std::string text);
 std::string strokeOverrideText();
 
