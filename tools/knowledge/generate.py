@@ -280,11 +280,14 @@ class Knowledge:
 
 # Radicals whose meaning belongs to an element (Kangxi radical numbers).
 ELEMENT_RADICALS = {
-    "金": [167],                                   # 金 钅
-    "木": [75, 140, 118, 115, 119, 120, 137, 90],  # 木 艹 竹 禾 米 糸 舟 爿: plants, fibre, wooden things
-    "水": [85, 15, 173, 195, 203, 39, 128, 188],   # 水 氵 冫 雨 鱼 黑 子 耳 骨
-    "火": [86, 72, 61, 187, 155, 142],             # 火 灬 日 心 马(午) 赤 虫(巳)
-    "土": [32, 46],                                # 土 山
+    "金": [167],                                  # 金 钅
+    "木": [75, 140, 118, 115, 119, 145, 97, 90, 127],
+    # 木 艹 竹 禾 米: plants and grain; 衣 衤 瓜 爿 耒: cloth, gourds, wooden things
+    "水": [85, 15, 173, 195, 74, 39, 128, 188, 152, 203, 208],
+    # 水 氵 冫 雨 鱼; 月 the moon (yin); 子 亥(豕) 鼠 the water branches; 耳 骨 黑 of the kidney
+    "火": [86, 72, 61, 135, 155, 187, 142],
+    # 火 灬 日; 心 舌 赤 of the heart; 马 午 and 虫 巳 the fire branches
+    "土": [32, 46],                               # 土 山
 }
 RADICAL_ELEMENT = {radical: element for element, radicals in ELEMENT_RADICALS.items() for radical in radicals}
 
