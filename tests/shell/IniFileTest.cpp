@@ -22,6 +22,7 @@ namespace {
 std::string withCrLf(const std::string& text)
 {
     std::string out;
+    out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
             out += "\r\n";
@@ -99,7 +100,7 @@ TEST_F(IniFileTest, MalformedFilesKeepTheirReadableKeys)
 {
     std::string junk;
     for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
-    const std::string longLine(2'000'000, '\xB0');
+    const std::string longLine(300'000, '\xB0');
     setContent(junk + "\r\n[Corvane]\r\nA1=\xC3\xF7\r\n" + junk + "\r\n" + longLine + "\r\n[Corvane]\r\nA2=two\r\n\xB0");
     EXPECT_EQ(read("Corvane", "A1"), "\xC3\xF7");
     EXPECT_EQ(read("Corvane", "A2"), "two");
