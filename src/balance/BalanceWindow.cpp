@@ -34,14 +34,6 @@ constexpr std::string_view kHourLabel = "\xCA\xB1";        // 时
 constexpr std::string_view kMeasure = "\xB2\xE2\xCB\xE3";  // 测算
 constexpr std::string_view kQuestionTitle = "\xD1\xAF\xCE\xCA";  // 询问
 
-// Settings keys, shared with the main window's owner row.
-constexpr std::string_view kYearKey = "\xD1\xA1\xCF\xEE" "18";   // 选项18
-constexpr std::string_view kMonthKey = "\xD1\xA1\xCF\xEE" "21";  // 选项21
-constexpr std::string_view kDayKey = "\xD1\xA1\xCF\xEE" "22";    // 选项22
-constexpr std::string_view kHourKey = "\xD1\xA1\xCF\xEE" "23";   // 选项23
-constexpr std::string_view kSurnameKey = "\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB" "1";    // 老板姓名1
-constexpr std::string_view kGivenNameKey = "\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB" "2";  // 老板姓名2
-
 constexpr int kFirstYear = 1949;
 constexpr int kLastYear = 2030;
 
@@ -139,22 +131,27 @@ void BalanceWindow::fillLists()
 void BalanceWindow::restoreInputs()
 {
     const QDate today = QDate::currentDate();
-    selectStoredIndex(m_year, kYearKey, today.year() - kFirstYear);
-    selectStoredIndex(m_month, kMonthKey, today.month() - 1);
-    selectStoredIndex(m_day, kDayKey, today.day() - 1);
-    selectStoredIndex(m_hour, kHourKey, 0);
-    m_surname->setText(toQString(readSetting(SettingsSection, kSurnameKey, toGbk(m_surname->text()))));
-    m_givenName->setText(toQString(readSetting(SettingsSection, kGivenNameKey, toGbk(m_givenName->text()))));
+    selectStoredIndex(m_year, settingKeys::BirthYear, today.year() - kFirstYear);
+    selectStoredIndex(m_month, settingKeys::BirthMonth, today.month() - 1);
+    selectStoredIndex(m_day, settingKeys::BirthDay, today.day() - 1);
+    selectStoredIndex(m_hour, settingKeys::BirthHour, 0);
+    // A name box keeps its own (empty) text when the file has no value.
+    m_surname->setText(toQString(readSetting(SettingsSection, settingKeys::OwnerSurname, toGbk(m_surname->text()))));
+    m_givenName->setText(
+        toQString(readSetting(SettingsSection, settingKeys::OwnerGivenName, toGbk(m_givenName->text()))));
 }
 
 void BalanceWindow::saveInputs()
 {
     const std::pair<QComboBox*, std::string_view> boxes[] = {
-        {m_year, kYearKey}, {m_month, kMonthKey}, {m_day, kDayKey}, {m_hour, kHourKey}};
+        {m_year, settingKeys::BirthYear},
+        {m_month, settingKeys::BirthMonth},
+        {m_day, settingKeys::BirthDay},
+        {m_hour, settingKeys::BirthHour}};
     for (const auto& [box, key] : boxes)
         if (box->currentIndex() >= 0) writeSetting(SettingsSection, key, std::to_string(box->currentIndex()));
-    writeSetting(SettingsSection, kSurnameKey, toGbk(m_surname->text()));
-    writeSetting(SettingsSection, kGivenNameKey, toGbk(m_givenName->text()));
+    writeSetting(SettingsSection, settingKeys::OwnerSurname, toGbk(m_surname->text()));
+    writeSetting(SettingsSection, settingKeys::OwnerGivenName, toGbk(m_givenName->text()));
 }
 
 void BalanceWindow::closeEvent(QCloseEvent* event)
