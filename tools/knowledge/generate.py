@@ -203,16 +203,21 @@ class Knowledge:
 
     def traditional_form(self, character):
         """The common traditional form: OpenCC's first candidate written in
-        its standard (Big5) shape, GBK-encodable."""
+        its standard (Big5) shape, GBK-encodable. A standard character that
+        Unihan does not mark as simplified keeps its form where OpenCC only
+        offers an old variant of it (峰 not 峯, 群 not 羣)."""
         candidates = [c for c in self.opencc.get(character, [character]) if len(c) == 1 and encodable(c)]
         if not candidates:
+            return character
+        variants = self.unihan[character].get("kTraditionalVariant", "").split()
+        if len(candidates) == 1 and not variants and encodable(character, "big5"):
             return character
         standard = [c for c in candidates if encodable(c, "big5")]
         if standard:
             return standard[0]
         # OpenCC's first choice is an old variant (爲, 衆): take the standard
         # traditional variant Unihan records.
-        for code in self.unihan[character].get("kTraditionalVariant", "").split():
+        for code in variants:
             variant = chr(int(code[2:], 16))
             if variant != character and encodable(variant) and encodable(variant, "big5"):
                 return variant
@@ -339,10 +344,8 @@ def balance(selected, pool, protected, is_wanted, target):
         selected.remove(drop)
         outsiders.remove(take)
         outsiders.append(drop)
-        position = pool.index(take)
         selected.append(take)
         selected.sort(key=pool.index)
-        del position
 
 
 # ---------------------------------------------------------------- tables
@@ -649,26 +652,23 @@ def dictionary_index(model):
     keys += [chr(code) for code in range(0x4E00, 0x9FA6) if encodable(chr(code))]
     keys += list("0123456789+-*=") + ["//", ""]
     keys = list(dict.fromkeys(keys))
-    # Page numbers: every four-digit page from the lowest on but two, and an
-    # evenly thinned run of five-digit pages, the pinned ones always kept.
-    total = len(keys)
+    # Page numbers: every page from the lowest to 9,999, then an evenly thinned
+    # run of five-digit pages up to the pinned first lines; pinned pages stay.
+    assert len(keys) == DICTIONARY_LINES, len(keys)
     pinned = set(pins.values())
     top = sorted(pinned, reverse=True)[:4]
-    four = [p for p in range(PAGE_MIN, 10000)]
-    drop_four = len(four) - DICTIONARY_FOUR_DIGIT
-    spare = [p for p in four if p not in pinned and p != PAGE_MIN]
-    for i in range(drop_four):
-        four.remove(spare[(i + 1) * len(spare) // (drop_four + 1)])
-    five_count = total - len(four)
-    five_all = [p for p in range(10000, min(top) + 1) if p not in top or p in pinned]
-    five_all = [p for p in five_all if p <= min(top)] + top
+    four = list(range(PAGE_MIN, 10000))
+    assert len(four) == DICTIONARY_FOUR_DIGIT
+    five_pinned = {p for p in pinned if p >= 10000}
     five_free = [p for p in range(10000, min(top)) if p not in pinned]
-    need_free = five_count - sum(1 for p in pinned if p >= 10000)
+    need_free = len(keys) - len(four) - len(five_pinned)
     step = len(five_free) / need_free
-    five = sorted({five_free[int(i * step)] for i in range(need_free)} | {p for p in pinned if p >= 10000})
-    pages = sorted(set(four) | set(five), reverse=True)
+    five = {five_free[int(i * step)] for i in range(need_free)} | five_pinned
+    pages = sorted(set(four) | five, reverse=True)
     free_pages = [p for p in pages if p not in pinned]
+    # The other keys take the free pages in an order fixed by a hash of their bytes.
     free_keys = sorted((k for k in keys if k not in pins), key=lambda k: hashlib.sha1(gbk(k)).hexdigest())
+    assert len(free_keys) == len(free_pages)
     assignment = dict(pins)
     for key, page in zip(free_keys, free_pages):
         assignment[key] = page
