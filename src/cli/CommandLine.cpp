@@ -167,6 +167,12 @@ std::vector<std::string> Invocation::values(const std::string& name) const
     return found == m_options.end() ? std::vector<std::string>() : found->second;
 }
 
+std::string Invocation::rawValue(const std::string& name, const std::string& fallback) const
+{
+    auto found = m_rawOptions.find(name);
+    return found == m_rawOptions.end() ? fallback : found->second;
+}
+
 std::string Invocation::toTerminal(const std::string& gbk) const { return m_gbkOutput ? gbk : gbkToUtf8(gbk); }
 
 void Invocation::print(const std::string& gbkText) { m_out << toTerminal(gbkText) << std::flush; }
@@ -264,6 +270,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                 value = arguments[++i];
             }
             invocation.m_options[name].push_back(utf8ToGbk(value));
+            invocation.m_rawOptions[name] = value;
         } else if (isFlagOption && !hasValue) {
             invocation.m_options[name];
         } else {

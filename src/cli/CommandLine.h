@@ -32,6 +32,8 @@ public:
     std::string value(const std::string& name, const std::string& fallback = {}) const;
     // Every value given for a repeatable option, in GBK, in order.
     std::vector<std::string> values(const std::string& name) const;
+    // The last value of an option exactly as typed (UTF-8): for file paths.
+    std::string rawValue(const std::string& name, const std::string& fallback = {}) const;
     OutputFormat format() const { return m_format; }
 
     // A Yes/No question of the program: --yes / --no answer it; otherwise the
@@ -57,6 +59,7 @@ private:
     bool m_inputIsTerminal;
     std::vector<std::string> m_arguments;
     std::map<std::string, std::vector<std::string>> m_options;
+    std::map<std::string, std::string> m_rawOptions;
     OutputFormat m_format = OutputFormat::Table;
     bool m_gbkOutput = false;
     const struct CommandSpec* m_command = nullptr;

@@ -27,7 +27,7 @@ protected:
     {
         m_file = std::filesystem::temp_directory_path() /
                  ("corvane-evaluate-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".htm");
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-评分😀.htm");  // a name GBK cannot hold
     }
     void TearDown() override { std::filesystem::remove(m_file); }
     std::filesystem::path m_file;

@@ -35,10 +35,10 @@ int runEvaluate(Invocation& invocation)
         bare ? evaluateName({}, arguments[0], {}, false) : evaluateName(arguments[0], arguments[1], arguments[2], true);
 
     if (invocation.flag("--html")) {
-        // Option values arrive in GBK; the file system takes the name as typed.
-        const std::string path = invocation.value("--html");
-        if (!writeBytes(gbkToUtf8(path), report.page))
-            return invocation.fail("\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE\xA3\xBA" + path);  // 无法写入文件：
+        // The file system takes the name as typed, not its GBK form.
+        const std::string path = invocation.rawValue("--html");
+        if (!writeBytes(path, report.page))
+            return invocation.fail("\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE\xA3\xBA" + utf8ToGbk(path));  // 无法写入文件：
     }
 
     RowTable table;
