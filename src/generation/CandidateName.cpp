@@ -16,25 +16,41 @@ AffixFrame measureFrame(std::string_view regionPrefix, std::string_view industry
     return {std::string(regionPrefix), std::string(industrySuffix), measureAffix(regionPrefix), measureAffix(industrySuffix)};
 }
 
+std::string_view CandidateName::field(int column) const
+{
+    if (column < 0 || column >= m_fields) return {};
+    std::uint32_t start = column == 0 ? 0 : m_ends[static_cast<std::size_t>(column - 1)];
+    return std::string_view(m_text).substr(start, m_ends[static_cast<std::size_t>(column)] - start);
+}
+
+void CandidateName::appendField(std::initializer_list<std::string_view> pieces)
+{
+    if (m_fields >= ResultColumnCount) return;
+    for (std::string_view piece : pieces) m_text.append(piece);
+    m_ends[static_cast<std::size_t>(m_fields++)] = static_cast<std::uint32_t>(m_text.size());
+}
+
 CandidateName buildCandidateName(const AffixFrame& frame, std::string_view body, long rowNumber)
 {
     NameAttributes attributes = nameAttributes(body);
-    int kangxiTotal = frame.prefix.kangxiSum + attributes.kangxiSum + frame.suffix.kangxiSum;
+    const int kangxiTotal = frame.prefix.kangxiSum + attributes.kangxiSum + frame.suffix.kangxiSum;
+    const std::string number = std::to_string(rowNumber);
+    const std::string simplified =
+        std::to_string(frame.prefix.simplifiedSum + attributes.simplifiedSum + frame.suffix.simplifiedSum);
+    const std::string kangxi = std::to_string(kangxiTotal);
+    const std::string score = std::to_string(strokeScore(kangxiTotal));
 
     CandidateName row;
-    row.rowNumber = std::to_string(rowNumber);
-    row.fullName.reserve(frame.regionPrefix.size() + body.size() + frame.industrySuffix.size());
-    row.fullName.append(frame.regionPrefix).append(body).append(frame.industrySuffix);
-    row.simplifiedTotal = std::to_string(frame.prefix.simplifiedSum + attributes.simplifiedSum + frame.suffix.simplifiedSum);
-    row.traditionalForm.reserve(frame.prefix.traditionalText.size() + attributes.traditional.size() +
-                                frame.suffix.traditionalText.size());
-    row.traditionalForm.append(frame.prefix.traditionalText)
-        .append(attributes.traditional)
-        .append(frame.suffix.traditionalText);
-    row.kangxiTotal = std::to_string(kangxiTotal);
-    row.elements = std::move(attributes.elements);
-    row.score = std::to_string(strokeScore(kangxiTotal));
-    row.body = std::string(body);
+    row.reserve(number.size() + 2 * (frame.regionPrefix.size() + body.size() + frame.industrySuffix.size()) +
+                simplified.size() + kangxi.size() + attributes.elements.size() + score.size() + body.size());
+    row.appendField({number});
+    row.appendField({frame.regionPrefix, body, frame.industrySuffix});
+    row.appendField({simplified});
+    row.appendField({frame.prefix.traditionalText, attributes.traditional, frame.suffix.traditionalText});
+    row.appendField({kangxi});
+    row.appendField({attributes.elements});
+    row.appendField({score});
+    row.appendField({body});
     return row;
 }
 
@@ -51,20 +67,6 @@ const std::array<ResultColumnInfo, ResultColumnCount>& resultColumns()
         {"\xD6\xF7\xCC\xE5", 0, false},                  // 主体
     }};
     return columns;
-}
-
-const std::string& candidateField(const CandidateName& row, int column)
-{
-    switch (column) {
-    case RowNumberColumn: return row.rowNumber;
-    case FullNameColumn: return row.fullName;
-    case SimplifiedTotalColumn: return row.simplifiedTotal;
-    case TraditionalFormColumn: return row.traditionalForm;
-    case KangxiTotalColumn: return row.kangxiTotal;
-    case ElementsColumn: return row.elements;
-    case ScoreColumn: return row.score;
-    default: return row.body;
-    }
 }
 
 }  // namespace corvane

@@ -3,6 +3,8 @@
 // and the rebuild after filtering share buildCandidateName.
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,24 +29,37 @@ struct AffixFrame {
 
 AffixFrame measureFrame(std::string_view regionPrefix, std::string_view industrySuffix);
 
-// Every field is text, as the list shows it; numbers are plain decimal.
-struct CandidateName {
-    std::string rowNumber;
-    std::string fullName;
-    std::string simplifiedTotal;
-    std::string traditionalForm;
-    std::string kangxiTotal;
-    std::string elements;
-    std::string score;
-    std::string body;
+// The list's columns, in order.
+enum ResultColumn { RowNumberColumn, FullNameColumn, SimplifiedTotalColumn, TraditionalFormColumn, KangxiTotalColumn,
+                    ElementsColumn, ScoreColumn, BodyColumn, ResultColumnCount };
+
+// One row of the list. Every field is text, as the list shows it (numbers in
+// plain decimal). The fields share one buffer: a list of a hundred thousand
+// rows then costs one allocation per row and moves cheaply.
+class CandidateName {
+public:
+    std::string_view field(int column) const;
+    std::string_view rowNumber() const { return field(RowNumberColumn); }
+    std::string_view fullName() const { return field(FullNameColumn); }
+    std::string_view simplifiedTotal() const { return field(SimplifiedTotalColumn); }
+    std::string_view traditionalForm() const { return field(TraditionalFormColumn); }
+    std::string_view kangxiTotal() const { return field(KangxiTotalColumn); }
+    std::string_view elements() const { return field(ElementsColumn); }
+    std::string_view score() const { return field(ScoreColumn); }
+    std::string_view body() const { return field(BodyColumn); }
+
+    // Appends the next field; fields are added in column order.
+    void appendField(std::initializer_list<std::string_view> pieces);
+    void reserve(std::size_t bytes) { m_text.reserve(bytes); }
+
+private:
+    std::string m_text;
+    std::array<std::uint32_t, ResultColumnCount> m_ends{};
+    int m_fields = 0;
 };
 
 // The row of `body`; its characters are the body's 2-byte slices.
 CandidateName buildCandidateName(const AffixFrame& frame, std::string_view body, long rowNumber);
-
-// The list's columns, in order.
-enum ResultColumn { RowNumberColumn, FullNameColumn, SimplifiedTotalColumn, TraditionalFormColumn, KangxiTotalColumn,
-                    ElementsColumn, ScoreColumn, BodyColumn, ResultColumnCount };
 
 struct ResultColumnInfo {
     std::string_view title;  // GBK
@@ -53,7 +68,5 @@ struct ResultColumnInfo {
 };
 
 const std::array<ResultColumnInfo, ResultColumnCount>& resultColumns();
-
-const std::string& candidateField(const CandidateName& row, int column);
 
 }  // namespace corvane

@@ -86,7 +86,7 @@ bool acceptCandidate(GenerationRun& run, std::string_view body)
     run.seenBodies.add(body);
     ++run.acceptedCount;
     CandidateName row = buildCandidateName(run.frame, body, run.acceptedCount);
-    run.listNames.append(row.fullName).append("\r\n");
+    run.listNames.append(row.fullName()).append("\r\n");
     run.resultBodies.append(body).append("\r\n");
     run.frontEnd.rowAdded(std::move(row));
     return true;

@@ -25,7 +25,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) return {};
     // Texts are converted only for the rows on screen.
     if (role == Qt::DisplayRole)
-        return toQString(candidateField(m_rows[static_cast<std::size_t>(index.row())], index.column()));
+        return toQString(m_rows[static_cast<std::size_t>(index.row())].field(index.column()));
     if (role == Qt::DecorationRole && index.column() == RowNumberColumn) return m_rowIcon;
     return {};
 }

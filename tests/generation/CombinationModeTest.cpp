@@ -144,7 +144,7 @@ TEST(Combination, FiftyCharactersGiveTheWholeRun)
         void rowAdded(CandidateName&& row) override
         {
             ++rows;
-            lastBody = std::move(row.body);
+            lastBody = std::string(row.body());
         }
     } frontEnd;
     SeededRandom random(1);

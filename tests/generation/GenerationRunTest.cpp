@@ -131,11 +131,11 @@ TEST(AcceptCandidate, DropsRepeatsAndNumbersRowsInAcceptanceOrder)
         EXPECT_FALSE(acceptCandidate(run, body)) << "a repeat is dropped";
     }
     ASSERT_EQ(frontEnd.rows.size(), 25u);
-    for (std::size_t k = 0; k < 25; ++k) EXPECT_EQ(frontEnd.rows[k].rowNumber, std::to_string(k + 1));
+    for (std::size_t k = 0; k < 25; ++k) EXPECT_EQ(frontEnd.rows[k].rowNumber(), std::to_string(k + 1));
     std::string expectedNames, expectedBodies;
     for (const auto& row : frontEnd.rows) {
-        expectedNames += row.fullName + "\r\n";
-        expectedBodies += row.body + "\r\n";
+        expectedNames += std::string(row.fullName()) + "\r\n";
+        expectedBodies += std::string(row.body()) + "\r\n";
     }
     EXPECT_EQ(run.listNames, expectedNames);
     EXPECT_EQ(run.resultBodies, expectedBodies);
@@ -148,25 +148,25 @@ TEST(CandidateRow, SumsPrefixBodyAndSuffixAndScoresTheKangxiTotal)
     CandidateName row = buildCandidateName(frame, gbk("天地"), 7);
     const std::string fullName = gbk("苏州天地软件有限公司");
     NameAttributes whole = nameAttributes(fullName);
-    EXPECT_EQ(row.rowNumber, "7");
-    EXPECT_EQ(row.fullName, fullName);
-    EXPECT_EQ(row.simplifiedTotal, std::to_string(whole.simplifiedSum));
-    EXPECT_EQ(row.traditionalForm, whole.traditional);
-    EXPECT_EQ(row.kangxiTotal, std::to_string(whole.kangxiSum));
-    EXPECT_EQ(row.kangxiTotal, std::to_string(frame.prefix.kangxiSum + 10 + frame.suffix.kangxiSum));  // 天 4, 地 6
-    EXPECT_EQ(utf8(row.elements), "火土");  // the body's characters only
-    EXPECT_EQ(row.score, std::to_string(strokeScore(whole.kangxiSum)));
-    EXPECT_EQ(row.body, gbk("天地"));
+    EXPECT_EQ(row.rowNumber(), "7");
+    EXPECT_EQ(row.fullName(), fullName);
+    EXPECT_EQ(row.simplifiedTotal(), std::to_string(whole.simplifiedSum));
+    EXPECT_EQ(row.traditionalForm(), whole.traditional);
+    EXPECT_EQ(row.kangxiTotal(), std::to_string(whole.kangxiSum));
+    EXPECT_EQ(row.kangxiTotal(), std::to_string(frame.prefix.kangxiSum + 10 + frame.suffix.kangxiSum));  // 天 4, 地 6
+    EXPECT_EQ(utf8(row.elements()), "火土");  // the body's characters only
+    EXPECT_EQ(row.score(), std::to_string(strokeScore(whole.kangxiSum)));
+    EXPECT_EQ(row.body(), gbk("天地"));
 }
 
 TEST(CandidateRow, AnUnknownCharacterStillGivesARow)
 {
     AffixFrame frame = measureFrame("", "");
     CandidateName row = buildCandidateName(frame, "\x81\x40\x81\x40", 1);  // 丂丂: outside GB2312
-    EXPECT_EQ(row.simplifiedTotal, "-2");
-    EXPECT_EQ(row.kangxiTotal, std::to_string(kangxiStrokeSum("\x81\x40\x81\x40")));
-    EXPECT_EQ(row.elements.size(), 4u);
-    EXPECT_EQ(row.score, std::to_string(strokeScore(kangxiStrokeSum("\x81\x40\x81\x40"))));
+    EXPECT_EQ(row.simplifiedTotal(), "-2");
+    EXPECT_EQ(row.kangxiTotal(), std::to_string(kangxiStrokeSum("\x81\x40\x81\x40")));
+    EXPECT_EQ(row.elements().size(), 4u);
+    EXPECT_EQ(row.score(), std::to_string(strokeScore(kangxiStrokeSum("\x81\x40\x81\x40"))));
 }
 
 TEST(CandidateRow, ColumnsHaveTheListTitlesAndWidths)

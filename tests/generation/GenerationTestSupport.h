@@ -50,7 +50,7 @@ public:
     std::vector<std::string> bodies() const
     {
         std::vector<std::string> result;
-        for (const auto& row : rows) result.push_back(utf8(row.body));
+        for (const auto& row : rows) result.push_back(utf8(row.body()));
         return result;
     }
 };

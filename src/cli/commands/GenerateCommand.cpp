@@ -88,7 +88,7 @@ int runGenerate(Invocation& invocation)
     table.rows.reserve(frontEnd.rows.size());
     for (const CandidateName& row : frontEnd.rows) {
         std::vector<std::string> cells;
-        for (int column = 0; column < ResultColumnCount; ++column) cells.push_back(candidateField(row, column));
+        for (int column = 0; column < ResultColumnCount; ++column) cells.emplace_back(row.field(column));
         table.rows.push_back(std::move(cells));
     }
     invocation.printRows(table);
