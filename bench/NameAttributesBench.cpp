@@ -49,6 +49,20 @@ void BM_NameAttributes_Indexed(benchmark::State& state)
 }
 BENCHMARK(BM_NameAttributes_Indexed);
 
+// The same with stroke corrections published: they are looked up before every table.
+void BM_NameAttributes_IndexedWithCorrections(benchmark::State& state)
+{
+    corvane::publishStrokeOverrideText(corvane::utf8ToGbk("张-11/健-12/鑫-24/轩-10/明-8/星-9/海-11/东-8/宏-7/博-12/"));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::nameAttributes(bodies()[i]));
+        i = (i + 1) % bodies().size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    corvane::publishStrokeOverrideText({});
+}
+BENCHMARK(BM_NameAttributes_IndexedWithCorrections);
+
 void BM_NameAttributes_Literal(benchmark::State& state)
 {
     const corvane::testing::LiteralCharacterRules literal;

@@ -44,7 +44,8 @@ std::unique_ptr<LookupIndexes> buildLookupIndexes()
 
 const LookupIndexes& lookupIndexes()
 {
-    static const std::unique_ptr<LookupIndexes> indexes = buildLookupIndexes();
+    // Never freed: abandoned workers may still look characters up while the program exits.
+    static const LookupIndexes* const indexes = buildLookupIndexes().release();
     return *indexes;
 }
 

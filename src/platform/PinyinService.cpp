@@ -63,8 +63,8 @@ std::unique_ptr<std::vector<Readings>> buildReadings(std::string_view table)
 
 const std::vector<Readings>& allReadings()
 {
-    static const std::unique_ptr<std::vector<Readings>> readings =
-        buildReadings(CORVANE_EMBEDDED_TEXT(corvanePinyinTable));
+    // Never freed: abandoned workers may still ask while the program exits.
+    static const std::vector<Readings>* const readings = buildReadings(CORVANE_EMBEDDED_TEXT(corvanePinyinTable)).release();
     return *readings;
 }
 

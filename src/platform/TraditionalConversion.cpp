@@ -46,7 +46,8 @@ std::unique_ptr<CodeMap> buildCodeMap(std::string_view table)
 
 const CodeMap& traditionalCodes()
 {
-    static const std::unique_ptr<CodeMap> map = buildCodeMap(CORVANE_EMBEDDED_TEXT(corvaneTraditionalCharacterTable));
+    // Never freed: abandoned workers may still convert while the program exits.
+    static const CodeMap* const map = buildCodeMap(CORVANE_EMBEDDED_TEXT(corvaneTraditionalCharacterTable)).release();
     return *map;
 }
 

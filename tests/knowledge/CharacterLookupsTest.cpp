@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "knowledge/CharacterIndexes.h"
 #include "knowledge/CharacterLookups.h"
+#include "knowledge/CharacterTables.h"
 #include "platform/GbkConversion.h"
 #include "platform/PinyinService.h"
 #include "platform/TraditionalConversion.h"
@@ -59,6 +61,37 @@ TEST_F(CharacterLookups, KangxiStrokesTakeTheFirstSourceThatKnowsTheCharacter)
     EXPECT_EQ(kangxiStrokes(""), 0);
     EXPECT_EQ(kangxiStrokes("\xBD"), 0);
     EXPECT_EQ(kangxiStrokes(gbk("健a")), 11);
+}
+
+// What each table says on its own, where the source order decides the answer.
+TEST_F(CharacterLookups, TablesAnswerTheirTellingRows)
+{
+    auto answer = [](const StrokeColumn& column, std::string_view utf8) {
+        std::size_t code = codeOf(gbk(utf8));
+        return column.held[code] ? std::optional<int>(column.counts[code]) : std::nullopt;
+    };
+    StrokeColumn nameChar = indexNameCharStrokeList(CharacterTables::nameCharStrokeList());
+    StrokeColumn traditional = indexTraditionalStrokeList(CharacterTables::traditionalStrokeList());
+    StrokeColumn kangxi = indexKangxiStrokeList(CharacterTables::kangxiStrokeList());
+    StrokeColumn groups = indexStrokeGroupTable(CharacterTables::strokeGroupTable());
+    EXPECT_EQ(answer(nameChar, "傲"), 13);
+    EXPECT_EQ(answer(kangxi, "傲"), 11);
+    EXPECT_EQ(answer(traditional, "松"), 18);
+    EXPECT_EQ(answer(kangxi, "松"), 8);
+    EXPECT_EQ(answer(nameChar, "系"), 7);
+    EXPECT_EQ(answer(kangxi, "系"), 19);
+    EXPECT_EQ(answer(kangxi, "哎"), 8);
+    EXPECT_EQ(answer(traditional, "轩"), 10);
+    EXPECT_EQ(answer(traditional, "軒"), std::nullopt);
+    EXPECT_EQ(answer(traditional, "东"), 8);
+    EXPECT_EQ(answer(groups, "一"), 1);
+    EXPECT_EQ(answer(groups, "刀"), 2);
+    EXPECT_EQ(answer(groups, "干"), 3);
+    for (const char* late : {"尸", "斥"}) {
+        EXPECT_EQ(answer(nameChar, late), std::nullopt) << late;
+        EXPECT_EQ(answer(traditional, late), std::nullopt) << late;
+        EXPECT_EQ(answer(kangxi, late), std::nullopt) << late;
+    }
 }
 
 TEST_F(CharacterLookups, TraditionalFormIsNoKeyOfTheTraditionalList)
