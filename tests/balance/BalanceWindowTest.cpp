@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +10,8 @@
 #include "app/ApplicationSetup.h"
 #include "balance/BalanceWindow.h"
 #include "platform/GbkConversion.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowParts.h"
 #include "shell/Settings.h"
 #include "support/GuiTest.h"
 
@@ -179,6 +183,21 @@ private slots:
         QCOMPARE(surname->text(), QStringLiteral("天"));
         QVERIFY(child<QPlainTextEdit>(window, "report")->toPlainText().startsWith(QStringLiteral("公司老板姓名:天地")));
         window->close();
+    }
+
+    void opensFromTheMainWindowsFiveElementPicture()
+    {
+        MainWindow mainWindow;
+        attachMainWindowParts(mainWindow);
+        mainWindow.show();
+        QLabel* picture = nullptr;
+        for (QLabel* label : mainWindow.findChildren<QLabel*>())
+            if (label->toolTip() == QStringLiteral("公司五行平衡取名法")) picture = label;
+        QVERIFY(picture);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        BalanceWindow* opened = nullptr;
+        QTRY_VERIFY((opened = mainWindow.findChild<BalanceWindow*>()) && opened->isVisible());
+        opened->close();
     }
 };
 
