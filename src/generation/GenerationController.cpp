@@ -1,7 +1,6 @@
 #include "generation/GenerationController.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
+#include <utility>
 
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
@@ -210,31 +211,31 @@ void GenerationController::stop()
 
 void GenerationController::post(Update&& update)
 {
+    bool schedule;
     {
         std::lock_guard lock(m_updateMutex);
         m_updates.push_back(std::move(update));
+        schedule = !std::exchange(m_flushPosted, true);
     }
-    scheduleApply();
+    if (schedule) scheduleApply();
 }
 
 template <typename Change>
 void GenerationController::postToBatch(Change&& change)
 {
+    bool schedule;
     {
         std::lock_guard lock(m_updateMutex);
         if (m_updates.empty() || m_updates.back().kind != Update::Kind::Batch) m_updates.push_back(Update{});
         change(m_updates.back());
+        schedule = !std::exchange(m_flushPosted, true);
     }
-    scheduleApply();
+    if (schedule) scheduleApply();
 }
 
+// One pending call at a time: whatever arrives before it runs joins the same flush.
 void GenerationController::scheduleApply()
 {
-    {
-        std::lock_guard lock(m_updateMutex);
-        if (m_flushPosted) return;
-        m_flushPosted = true;
-    }
     QMetaObject::invokeMethod(this, [this]() { applyUpdates(); }, Qt::QueuedConnection);
 }
 
