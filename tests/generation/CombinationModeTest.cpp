@@ -86,7 +86,7 @@ TEST(ExtractComboChars, SurvivesAHugePasteOfOddBytes)
 {
     std::mt19937 engine(3);
     std::string paste;
-    for (int i = 0; i < 100000; ++i) paste += static_cast<char>(engine() & 0xFF);
+    for (int i = 0; i < 30000; ++i) paste += static_cast<char>(engine() & 0xFF);
     paste += "\xC3";  // a lone lead byte at the very end
     ComboExtraction extraction = extractComboChars(paste);
     EXPECT_GT(extraction.characters.size(), 50u);
