@@ -8,7 +8,7 @@ each entry has the same chance of being drawn.
 import pathlib
 import sys
 
-HERE = pathlib.Path(__file__).resolve().parent
+HERE = pathlib.Path(__file__).resolve().parents[2] / "data" / "generation"
 
 # Single characters for two-character bodies: short, bright, easy to say.
 SHORT_NAME_CHARS = """
