@@ -9,13 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "balance/BalanceReport.h"
+#include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 #include "shell/Settings.h"
 
@@ -32,7 +32,6 @@ constexpr std::string_view kMonthLabel = "\xD4\xC2";       // 月
 constexpr std::string_view kDayLabel = "\xC8\xD5";         // 日
 constexpr std::string_view kHourLabel = "\xCA\xB1";        // 时
 constexpr std::string_view kMeasure = "\xB2\xE2\xCB\xE3";  // 测算
-constexpr std::string_view kQuestionTitle = "\xD1\xAF\xCE\xCA";  // 询问
 
 constexpr int kFirstYear = 1949;
 constexpr int kLastYear = 2030;
@@ -163,8 +162,7 @@ void BalanceWindow::closeEvent(QCloseEvent* event)
 void BalanceWindow::buildReport()
 {
     auto ask = [this](const std::string& question) {
-        return QMessageBox::question(this, toQString(kQuestionTitle), toQString(question),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return askQuestion(this, question);
     };
     BalanceReport report = buildBalanceReport(toGbk(m_surname->text()), toGbk(m_givenName->text()), gbkText(m_year),
                                               gbkText(m_month), gbkText(m_day), gbkText(m_hour), ask);

@@ -6,6 +6,7 @@
 
 #include "platform/GbkConversion.h"
 #include "shell/ProductInfo.h"
+#include "text/MessageTitles.h"
 #include "text/TextSlices.h"
 
 namespace corvane::cli {
@@ -196,7 +197,7 @@ int Invocation::usageError(const std::string& message)
 bool Invocation::ask(const std::string& gbkQuestion)
 {
     // 询问 / 是 / 否
-    const std::string title = "\xD1\xAF\xCE\xCA", yes = "\xCA\xC7", no = "\xB7\xF1";
+    const std::string title(QuestionTitle), yes = "\xCA\xC7", no = "\xB7\xF1";
     if (flag("--yes") || flag("--no")) {
         bool answer = flag("--yes");
         m_err << toTerminal(title + ": " + gbkQuestion + " -> " + (answer ? yes : no)) << "\n";

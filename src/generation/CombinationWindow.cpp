@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -11,6 +10,7 @@
 
 #include "generation/CombinationMode.h"
 #include "generation/GenerationTexts.h"
+#include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
 
 namespace corvane {
@@ -60,7 +60,7 @@ void CombinationWindow::confirm()
     CombinationConfirmation confirmation = confirmCombination(toGbk(text), m_directory);
     m_editor->setPlainText(toQString(confirmation.extraction.cleanedText));
     if (!confirmation.refusal.empty()) {
-        QMessageBox::information(this, toQString(generation::kNoticeTitle), toQString(confirmation.refusal));
+        showNotice(this, confirmation.refusal);
         return;
     }
     emit runRequested(confirmation.extraction.characters);

@@ -17,7 +17,9 @@
 #include "generation/CombinationWindow.h"
 #include "generation/GenerationTexts.h"
 #include "generation/ResultListModel.h"
+#include "platform/MessageBoxes.h"
 #include "platform/QtText.h"
+#include "text/MessageTitles.h"
 #include "shell/MainWindow.h"
 #include "shell/Settings.h"
 
@@ -135,10 +137,7 @@ void GenerationController::startGeneration()
     if (m_running) return;
     const MainWindowControls& c = m_controls;
     if (c.ownerSurname->text().isEmpty() || c.ownerGivenName->text().isEmpty()) {
-        auto answer = QMessageBox::question(m_window, toQString(generation::kQuestionTitle),
-                                            toQString(generation::kOwnerIncompleteQuestion),
-                                            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        if (!askQuestion(m_window, generation::kOwnerIncompleteQuestion)) {
             c.ownerSurname->setFocus();
             return;
         }
@@ -153,8 +152,7 @@ void GenerationController::openCombinationWindow()
 {
     const MainWindowControls& c = m_controls;
     if (c.nameLength->currentIndex() + 2 == 4) {
-        QMessageBox::information(m_window, toQString(generation::kNoticeTitle),
-                                 toQString(generation::kCombinationLengthMessage));
+        showNotice(m_window, generation::kCombinationLengthMessage);
         return;
     }
     c.generateButton->setEnabled(false);
@@ -261,7 +259,7 @@ void GenerationController::answerQuestion()
         question = m_question;
     }
     QPointer<GenerationController> self(this);
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, toQString(generation::kQuestionTitle),
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, toQString(QuestionTitle),
                                                 toQString(question), QMessageBox::Yes | QMessageBox::No, m_window);
     int answer = box->exec();
     delete box.data();

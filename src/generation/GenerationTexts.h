@@ -6,8 +6,6 @@
 namespace corvane::generation {
 
 inline constexpr std::string_view kGenerateCaption = "\xC9\xFA\xB3\xC9";  // 生成
-inline constexpr std::string_view kQuestionTitle = "\xD1\xAF\xCE\xCA";    // 询问
-inline constexpr std::string_view kNoticeTitle = "\xCC\xE1\xCA\xBE";      // 提示
 
 // 公司老板姓名未设置完整,是否继续？
 inline constexpr std::string_view kOwnerIncompleteQuestion =
