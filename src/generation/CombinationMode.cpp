@@ -8,6 +8,7 @@
 #include "platform/GbkConversion.h"
 #include "text/CharacterSets.h"
 #include "text/TextOperations.h"
+#include "text/TextSlices.h"
 
 namespace corvane {
 namespace {
@@ -27,22 +28,19 @@ std::string toHalfWidth(std::string_view text)
 {
     std::string converted;
     converted.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t length = characterLengthAt(text, i);
-        if (length == 2) {
-            unsigned char lead = static_cast<unsigned char>(text[i]);
-            unsigned char trail = static_cast<unsigned char>(text[i + 1]);
-            if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) converted += static_cast<char>(trail - 0x80);
-            else if (lead == 0xA1 && trail == 0xA1) converted += ' ';
-            else if (lead == 0xA1 && trail == 0xAB) converted += '~';                   // ～
-            else if (lead == 0xA1 && (trail == 0xEE || trail == 0xEF)) converted += '*';  // ☆ ★
-            else converted.append(text.substr(i, 2));
-        } else {
-            converted += text[i];
+    forEachCharacter(text, [&](std::string_view character) {
+        if (character.size() != 2) {
+            converted.append(character);
+            return;
         }
-        i += length;
-    }
+        unsigned char lead = static_cast<unsigned char>(character[0]);
+        unsigned char trail = static_cast<unsigned char>(character[1]);
+        if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) converted += static_cast<char>(trail - 0x80);
+        else if (lead == 0xA1 && trail == 0xA1) converted += ' ';
+        else if (lead == 0xA1 && trail == 0xAB) converted += '~';                   // ～
+        else if (lead == 0xA1 && (trail == 0xEE || trail == 0xEF)) converted += '*';  // ☆ ★
+        else converted.append(character);
+    });
     return converted;
 }
 
@@ -57,20 +55,16 @@ ComboExtraction extractComboChars(std::string_view text)
     for (std::string_view removal : kComboRemovals) cleaned = deleteAllText(cleaned, removal);
 
     std::vector<bool> seen(65536, false);
-    std::size_t i = 0;
-    while (i < cleaned.size()) {
-        std::size_t length = characterLengthAt(cleaned, i);
-        if (length == 2) {
-            unsigned char lead = static_cast<unsigned char>(cleaned[i]);
-            unsigned char trail = static_cast<unsigned char>(cleaned[i + 1]);
-            std::size_t code = lead * 256u + trail;
-            if (lead >= 0x81 && trail >= 0x81 && !seen[code]) {
-                seen[code] = true;
-                result.characters.push_back(cleaned.substr(i, 2));
-            }
+    forEachCharacter(cleaned, [&](std::string_view character) {
+        if (character.size() != 2) return;
+        unsigned char lead = static_cast<unsigned char>(character[0]);
+        unsigned char trail = static_cast<unsigned char>(character[1]);
+        std::size_t code = lead * 256u + trail;
+        if (lead >= 0x81 && trail >= 0x81 && !seen[code]) {
+            seen[code] = true;
+            result.characters.emplace_back(character);
         }
-        i += length;
-    }
+    });
     result.cleanedText = std::move(cleaned);
     return result;
 }
