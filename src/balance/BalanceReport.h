@@ -11,7 +11,7 @@
 namespace corvane {
 
 // "姓或名不可为空"
-inline constexpr std::string_view NameMissingText = "\xD0\xD5\xBB\xF2\xC3\xFB\xB2\xBB\xBF\xC9\xCE\xAA\xBF\xD5";
+extern const std::string_view NameMissingText;
 
 struct ElementTally {
     std::array<int, 5> counts{};     // 金 木 水 火 土

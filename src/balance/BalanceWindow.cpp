@@ -22,16 +22,16 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kTitle = "\xB9\xAB\xCB\xBE\xCE\xE5\xD0\xD0\xC6\xBD\xBA\xE2\xC8\xA1\xC3\xFB\xB7\xA8";
-constexpr std::string_view kOwnerName = "\xB9\xAB\xCB\xBE\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB";      // 公司老板姓名
-constexpr std::string_view kOwnerBirthday = "\xB9\xAB\xCB\xBE\xC0\xCF\xB0\xE5\xC9\xFA\xC8\xD5";  // 公司老板生日
-constexpr std::string_view kSurnameLabel = "\xD0\xD5";     // 姓
-constexpr std::string_view kGivenNameLabel = "\xC3\xFB";   // 名
-constexpr std::string_view kYearLabel = "\xC4\xEA";        // 年
-constexpr std::string_view kMonthLabel = "\xD4\xC2";       // 月
-constexpr std::string_view kDayLabel = "\xC8\xD5";         // 日
-constexpr std::string_view kHourLabel = "\xCA\xB1";        // 时
-constexpr std::string_view kMeasure = "\xB2\xE2\xCB\xE3";  // 测算
+constexpr std::string_view kTitle = "公司五行平衡取名法";
+constexpr std::string_view kOwnerName = "公司老板姓名";
+constexpr std::string_view kOwnerBirthday = "公司老板生日";
+constexpr std::string_view kSurnameLabel = "姓";
+constexpr std::string_view kGivenNameLabel = "名";
+constexpr std::string_view kYearLabel = "年";
+constexpr std::string_view kMonthLabel = "月";
+constexpr std::string_view kDayLabel = "日";
+constexpr std::string_view kHourLabel = "时";
+constexpr std::string_view kMeasure = "测算";
 
 constexpr int kFirstYear = 1949;
 constexpr int kLastYear = 2030;

@@ -24,15 +24,9 @@ struct BirthChart {
 };
 
 // "所选时间不存在": the date or hour typed does not exist.
-inline constexpr std::string_view NoSuchTimeText = "\xCB\xF9\xD1\xA1\xCA\xB1\xBC\xE4\xB2\xBB\xB4\xE6\xD4\xDA";
+extern const std::string_view NoSuchTimeText;
 // "所选时间超出历法范围(1901年2月19日至2048年12月31日)": a real date the calendar does not cover.
-inline constexpr std::string_view OutsideCalendarText =
-    "\xCB\xF9\xD1\xA1\xCA\xB1\xBC\xE4\xB3\xAC\xB3\xF6\xC0\xFA\xB7\xA8\xB7\xB6\xCE\xA7(1901\xC4\xEA"
-    "2\xD4\xC2"
-    "19\xC8\xD5\xD6\xC1"
-    "2048\xC4\xEA"
-    "12\xD4\xC2"
-    "31\xC8\xD5)";
+extern const std::string_view OutsideCalendarText;
 
 struct BirthChartResult {
     bool computed = false;

@@ -13,25 +13,25 @@ CORVANE_DECLARE_EMBEDDED(corvane_balance_lunar_years)
 namespace corvane {
 namespace {
 
-constexpr std::string_view kStems = "\xBC\xD7\xD2\xD2\xB1\xFB\xB6\xA1\xCE\xEC\xBC\xBA\xB8\xFD\xD0\xC1\xC8\xC9\xB9\xEF";
+constexpr std::string_view kStems = "甲乙丙丁戊己庚辛壬癸";
 constexpr std::string_view kBranches =
-    "\xD7\xD3\xB3\xF3\xD2\xFA\xC3\xAE\xB3\xBD\xCB\xC8\xCE\xE7\xCE\xB4\xC9\xEA\xD3\xCF\xD0\xE7\xBA\xA5";
+    "子丑寅卯辰巳午未申酉戌亥";
 constexpr std::string_view kAnimals =
-    "\xCA\xF3\xC5\xA3\xBB\xA2\xCD\xC3\xC1\xFA\xC9\xDF\xC2\xED\xD1\xF2\xBA\xEF\xBC\xA6\xB9\xB7\xD6\xED";
+    "鼠牛虎兔龙蛇马羊猴鸡狗猪";
 // 正 二 三 四 五 六 七 八 九 十 冬 腊: the first character of each month name.
 constexpr std::string_view kMonthNumerals =
-    "\xD5\xFD\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF\xB0\xCB\xBE\xC5\xCA\xAE\xB6\xAC\xC0\xB0";
+    "正二三四五六七八九十冬腊";
 // 一 ... 十 for the day names.
 constexpr std::string_view kDigits =
-    "\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF\xB0\xCB\xBE\xC5\xCA\xAE";
-constexpr std::string_view kYear = "\xC4\xEA";     // 年
-constexpr std::string_view kMonth = "\xD4\xC2";    // 月
-constexpr std::string_view kDay = "\xC8\xD5";      // 日
-constexpr std::string_view kHour = "\xCA\xB1";     // 时
-constexpr std::string_view kLeap = "\xC8\xF2";     // 闰
-constexpr std::string_view kFirstTen = "\xB3\xF5";  // 初
-constexpr std::string_view kTwenty = "\xD8\xA5";   // 廿
-constexpr std::string_view kThirty = "\xC8\xFD\xCA\xAE";  // 三十
+    "一二三四五六七八九十";
+constexpr std::string_view kYear = "年";
+constexpr std::string_view kMonth = "月";
+constexpr std::string_view kDay = "日";
+constexpr std::string_view kHour = "时";
+constexpr std::string_view kLeap = "闰";
+constexpr std::string_view kFirstTen = "初";
+constexpr std::string_view kTwenty = "廿";
+constexpr std::string_view kThirty = "三十";
 
 std::string_view pick(std::string_view names, int index) { return names.substr(2 * static_cast<std::size_t>(index), 2); }
 

@@ -197,7 +197,7 @@ int Invocation::usageError(const std::string& message)
 bool Invocation::ask(const std::string& gbkQuestion)
 {
     // 询问 / 是 / 否
-    const std::string title(QuestionTitle), yes = "\xCA\xC7", no = "\xB7\xF1";
+    const std::string title(QuestionTitle), yes = "是", no = "否";
     if (flag("--yes") || flag("--no")) {
         bool answer = flag("--yes");
         m_err << toTerminal(title + ": " + gbkQuestion + " -> " + (answer ? yes : no)) << "\n";

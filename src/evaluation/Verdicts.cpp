@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kHighestNumber = 81;
 
-const std::string kAuspicious = "\xBC\xAA";          // 吉
-const std::string kHalfAuspicious = "\xB0\xEB\xBC\xAA";  // 半吉
-const std::string kInauspicious = "\xD0\xD7";        // 凶
-const std::string kBlockOpen = "\xA1\xBE";           // 【
-const std::string kBlockClose = "\xA1\xBF";          // 】
-const std::string kEndMark = "\xA1\xBE\xBD\xE1\xCA\xF8\xA1\xBF";  // 【结束】
+const std::string kAuspicious = "吉";
+const std::string kHalfAuspicious = "半吉";
+const std::string kInauspicious = "凶";
+const std::string kBlockOpen = "【";
+const std::string kBlockClose = "】";
+const std::string kEndMark = "【结束】";
 
 struct NumberVerdict {
     std::string verdict;
@@ -89,13 +89,13 @@ std::string verdictBlock(int n) { return std::string(verdictOf(n).block); }
 
 std::string numberElement(int n)
 {
-    if (n < 0) return "\xCE\xB4";  // 未
+    if (n < 0) return "未";
     switch (n % 10) {
-    case 1: case 2: return "\xC4\xBE";  // 木
-    case 3: case 4: return "\xBB\xF0";  // 火
-    case 5: case 6: return "\xCD\xC1";  // 土
-    case 7: case 8: return "\xBD\xF0";  // 金
-    default: return "\xCB\xAE";         // 水 (9 and 0)
+    case 1: case 2: return "木";
+    case 3: case 4: return "火";
+    case 5: case 6: return "土";
+    case 7: case 8: return "金";
+    default: return "水";         // 水 (9 and 0)
     }
 }
 

@@ -57,14 +57,14 @@ CandidateName buildCandidateName(const AffixFrame& frame, std::string_view body,
 const std::array<ResultColumnInfo, ResultColumnCount>& resultColumns()
 {
     static const std::array<ResultColumnInfo, ResultColumnCount> columns = {{
-        {"\xB1\xE0\xBA\xC5", 55, true},                  // 编号
-        {"\xB9\xAB\xCB\xBE\xC3\xFB", 180, false},        // 公司名
-        {"\xBC\xF2\xCC\xE5\xB1\xCA\xBB\xAD", 75, true},  // 简体笔画
-        {"\xB7\xB1\xCC\xE5\xD7\xD6", 180, false},        // 繁体字
-        {"\xBF\xB5\xCE\xF5\xB1\xCA\xBB\xAD", 75, true},  // 康熙笔画
-        {"\xCE\xE5\xD0\xD0\xCA\xF4\xD0\xD4", 80, false}, // 五行属性
-        {"\xC6\xC0\xB7\xD6", 60, true},                  // 评分
-        {"\xD6\xF7\xCC\xE5", 0, false},                  // 主体
+        {"编号", 55, true},                  // 编号
+        {"公司名", 180, false},        // 公司名
+        {"简体笔画", 75, true},  // 简体笔画
+        {"繁体字", 180, false},        // 繁体字
+        {"康熙笔画", 75, true},  // 康熙笔画
+        {"五行属性", 80, false}, // 五行属性
+        {"评分", 60, true},                  // 评分
+        {"主体", 0, false},                  // 主体
     }};
     return columns;
 }

@@ -5,58 +5,41 @@
 
 namespace corvane::generation {
 
-inline constexpr std::string_view kGenerateCaption = "\xC9\xFA\xB3\xC9";  // 生成
+extern const std::string_view kGenerateCaption;
 
 // 公司老板姓名未设置完整,是否继续？
-inline constexpr std::string_view kOwnerIncompleteQuestion =
-    "\xB9\xAB\xCB\xBE\xC0\xCF\xB0\xE5\xD0\xD5\xC3\xFB\xCE\xB4\xC9\xE8\xD6\xC3\xCD\xEA\xD5\xFB,"
-    "\xCA\xC7\xB7\xF1\xBC\xCC\xD0\xF8\xA3\xBF";
+extern const std::string_view kOwnerIncompleteQuestion;
 
 // 组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！
-inline constexpr std::string_view kCombinationLengthMessage =
-    "\xD7\xE9\xBA\xCF\xC4\xA3\xCA\xBD\xD6\xBB\xD6\xA7\xB3\xD6\xB6\xFE\xD7\xD6\xC3\xFB\xBA\xCD\xC8\xFD\xD7\xD6\xC3\xFB"
-    "\xA3\xA1\xC7\xEB\xD4\xDA<\xD7\xD6\xB4\xCA\xCF\xDE\xB6\xA8>\xD1\xA1\xCF\xEE\xC0\xEF\xD0\xDE\xB8\xC4\xC9\xE8\xD6\xC3\xA3\xA1";
+extern const std::string_view kCombinationLengthMessage;
 
 // '地区前缀'内含非中文字符' ... ',是否清除?
-inline constexpr std::string_view kPrefixQuestionStart =
-    "'\xB5\xD8\xC7\xF8\xC7\xB0\xD7\xBA'\xC4\xDA\xBA\xAC\xB7\xC7\xD6\xD0\xCE\xC4\xD7\xD6\xB7\xFB'";
+extern const std::string_view kPrefixQuestionStart;
 // '行业后缀'内含非中文字符'
-inline constexpr std::string_view kSuffixQuestionStart =
-    "'\xD0\xD0\xD2\xB5\xBA\xF3\xD7\xBA'\xC4\xDA\xBA\xAC\xB7\xC7\xD6\xD0\xCE\xC4\xD7\xD6\xB7\xFB'";
-inline constexpr std::string_view kCleanQuestionEnd = "',\xCA\xC7\xB7\xF1\xC7\xE5\xB3\xFD?";
+extern const std::string_view kSuffixQuestionStart;
+extern const std::string_view kCleanQuestionEnd;
 
 // 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。
-inline constexpr std::string_view kResultListHint =
-    "\xCC\xE1\xCA\xBE:\xD4\xDA\xB1\xED\xB8\xF1\xC9\xCF\xB5\xE3\xBB\xF7\xCA\xF3\xB1\xEA\xD3\xD2\xBC\xFC\xD3\xD0\xB2\xD9"
-    "\xD7\xF7\xB2\xCB\xB5\xA5\xA3\xBB\xD6\xB1\xBD\xD3\xCB\xAB\xBB\xF7\xB1\xED\xB8\xF1\xD2\xBB\xD0\xD0\xBF\xC9\xD2\xD4"
-    "\xB2\xE9\xBF\xB4\xC6\xC0\xB7\xD6\xA1\xA3";
+extern const std::string_view kResultListHint;
 
-inline constexpr std::string_view kProgressStatusStart = "\xBD\xF8\xB6\xC8\xA3\xBA";  // 进度：
+extern const std::string_view kProgressStatusStart;
 
 // The combination window.
 // 组合模式 (将您自行输入的字进行组合产生名字)
-inline constexpr std::string_view kCombinationTitle =
-    "\xD7\xE9\xBA\xCF\xC4\xA3\xCA\xBD (\xBD\xAB\xC4\xFA\xD7\xD4\xD0\xD0\xCA\xE4\xC8\xEB\xB5\xC4\xD7\xD6\xBD\xF8\xD0\xD0"
-    "\xD7\xE9\xBA\xCF\xB2\xFA\xC9\xFA\xC3\xFB\xD7\xD6)";
+extern const std::string_view kCombinationTitle;
 // 美达威金誉嘉信康思晟华宏昌泰亿旭
-inline constexpr std::string_view kCombinationInitialText =
-    "\xC3\xC0\xB4\xEF\xCD\xFE\xBD\xF0\xD3\xFE\xBC\xCE\xD0\xC5\xBF\xB5\xCB\xBC\xEA\xC9\xBB\xAA\xBA\xEA\xB2\xFD\xCC\xA9"
-    "\xD2\xDA\xD0\xF1";
+extern const std::string_view kCombinationInitialText;
 // 请输入要用于取名的汉字。格式随意，软件会智能提取汉字。
-inline constexpr std::string_view kCombinationInstruction =
-    "\xC7\xEB\xCA\xE4\xC8\xEB\xD2\xAA\xD3\xC3\xD3\xDA\xC8\xA1\xC3\xFB\xB5\xC4\xBA\xBA\xD7\xD6\xA1\xA3\xB8\xF1\xCA\xBD"
-    "\xCB\xE6\xD2\xE2\xA3\xAC\xC8\xED\xBC\xFE\xBB\xE1\xD6\xC7\xC4\xDC\xCC\xE1\xC8\xA1\xBA\xBA\xD7\xD6\xA1\xA3";
-inline constexpr std::string_view kCombinationOk = "\xC8\xB7\xB6\xA8(&O)";      // 确定(&O)
-inline constexpr std::string_view kCombinationCancel = "\xC8\xA1\xCF\xFB(&E)";  // 取消(&E)
+extern const std::string_view kCombinationInstruction;
+extern const std::string_view kCombinationOk;
+extern const std::string_view kCombinationCancel;
 // 为保证正常运行,请不要输入超过50个汉字.当前字数:
-inline constexpr std::string_view kTooManyCharactersStart =
-    "\xCE\xAA\xB1\xA3\xD6\xA4\xD5\xFD\xB3\xA3\xD4\xCB\xD0\xD0,\xC7\xEB\xB2\xBB\xD2\xAA\xCA\xE4\xC8\xEB\xB3\xAC\xB9\xFD"
-    "50\xB8\xF6\xBA\xBA\xD7\xD6.\xB5\xB1\xC7\xB0\xD7\xD6\xCA\xFD:";
+extern const std::string_view kTooManyCharactersStart;
 // 组词模式存档.txt
-inline constexpr std::string_view kCombinationArchiveName = "\xD7\xE9\xB4\xCA\xC4\xA3\xCA\xBD\xB4\xE6\xB5\xB5.txt";
+extern const std::string_view kCombinationArchiveName;
 
 // Defaults of the window's boxes.
-inline constexpr std::string_view kDefaultRegionPrefix = "\xCB\xD5\xD6\xDD";  // 苏州
-inline constexpr std::string_view kDefaultIndustrySuffix = "\xC8\xED\xBC\xFE\xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE";  // 软件有限公司
+extern const std::string_view kDefaultRegionPrefix;
+extern const std::string_view kDefaultIndustrySuffix;
 
 }  // namespace corvane::generation

@@ -7,8 +7,8 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kCheckMark = "\xA1\xCC";  // √
-constexpr std::string_view kElementTexts[] = {"\xCE\xB4", "\xBD\xF0", "\xC4\xBE", "\xCB\xAE", "\xBB\xF0", "\xCD\xC1"};
+constexpr std::string_view kCheckMark = "√";
+constexpr std::string_view kElementTexts[] = {"未", "金", "木", "水", "火", "土"};
 
 // Visits every character boundary (0-based), as the character-aligned search walks them.
 template <typename Visit>

@@ -12,8 +12,8 @@
 namespace corvane {
 namespace {
 
-constexpr std::string_view kZhong = "\xD6\xD3";                 // 钟
-constexpr std::string_view kZhongTraditional = "\xE6\x52";      // 鍾, not the 鐘 of the platform mapping
+constexpr std::string_view kZhong = "钟";
+constexpr std::string_view kZhongTraditional = "鍾";      // 鍾, not the 鐘 of the platform mapping
 
 // Built once, on first use, from the embedded tables.
 struct LookupIndexes {

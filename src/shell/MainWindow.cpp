@@ -67,8 +67,8 @@ void restoreIndex(QComboBox* box, std::string_view key, int defaultIndex)
 // fallback draw the text in a sans-serif face.
 QString songFamily()
 {
-    for (const char* family : {"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "Source Han Serif SC", "AR PL UMing CN"})
-        if (QFontDatabase::hasFamily(QString::fromUtf8(family))) return QString::fromUtf8(family);
+    for (const char16_t* family : {u"宋体", u"SimSun", u"NSimSun", u"Noto Serif CJK SC", u"Source Han Serif SC", u"AR PL UMing CN"})
+        if (QFontDatabase::hasFamily(QString::fromUtf16(family))) return QString::fromUtf16(family);
     return QStringLiteral("serif");
 }
 

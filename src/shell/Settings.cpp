@@ -13,6 +13,22 @@
 #include "text/TextOperations.h"
 
 namespace corvane {
+
+const std::string_view SiteSection = "最佳速度的站点";
+const std::string_view settingKeys::NameLength = "名称字数";
+const std::string_view settingKeys::RegionName = "地区名";
+const std::string_view settingKeys::IndustryName = "类别名";
+const std::string_view settingKeys::WindowState = "位置A";
+const std::string_view settingKeys::BirthYear = "选项18";
+const std::string_view settingKeys::BirthMonth = "选项21";
+const std::string_view settingKeys::BirthDay = "选项22";
+const std::string_view settingKeys::BirthHour = "选项23";
+const std::string_view settingKeys::Sex = "选项sx";
+const std::string_view settingKeys::OwnerSurname = "老板姓名1";
+const std::string_view settingKeys::OwnerGivenName = "老板姓名2";
+const std::string_view settingKeys::SiteAddress = "站点地址";
+const std::string_view NoticeFileName = "用户注意.txt";
+const std::string_view NoticeText = "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错\r\n";
 namespace {
 
 constexpr std::string_view kDataDirectoryName = "Tavemo";

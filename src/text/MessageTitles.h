@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-inline constexpr std::string_view QuestionTitle = "\xD1\xAF\xCE\xCA";  // 询问
-inline constexpr std::string_view NoticeTitle = "\xCC\xE1\xCA\xBE";    // 提示
+extern const std::string_view QuestionTitle;
+extern const std::string_view NoticeTitle;
 
 }  // namespace corvane

@@ -15,8 +15,8 @@ int runChars(Invocation& invocation)
 
     RowTable table;
     // 字 简体笔画 康熙笔画 五行 拼音 繁体 字典页
-    table.columns = {"\xD7\xD6", "\xBC\xF2\xCC\xE5\xB1\xCA\xBB\xAD", "\xBF\xB5\xCE\xF5\xB1\xCA\xBB\xAD", "\xCE\xE5\xD0\xD0",
-                     "\xC6\xB4\xD2\xF4", "\xB7\xB1\xCC\xE5", "\xD7\xD6\xB5\xE4\xD2\xB3"};
+    table.columns = {"字", "简体笔画", "康熙笔画", "五行",
+                     "拼音", "繁体", "字典页"};
     table.numeric = {false, true, true, false, false, false, true};
     // Rows follow the 2-byte slices the program rates a name by.
     forEachSlice(text, [&](std::string_view slice) {

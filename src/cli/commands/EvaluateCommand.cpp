@@ -38,19 +38,19 @@ int runEvaluate(Invocation& invocation)
         // The file system takes the name as typed, not its GBK form.
         const std::string path = invocation.rawValue("--html");
         if (!writeBytes(path, report.page))
-            return invocation.fail("\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xCE\xC4\xBC\xFE\xA3\xBA" + utf8ToGbk(path));  // 无法写入文件：
+            return invocation.fail("无法写入文件：" + utf8ToGbk(path));
     }
 
     RowTable table;
     // 部分 名称 康熙笔画 吉凶 评分
-    table.columns = {"\xB2\xBF\xB7\xD6", "\xC3\xFB\xB3\xC6", "\xBF\xB5\xCE\xF5\xB1\xCA\xBB\xAD", "\xBC\xAA\xD0\xD7",
-                     "\xC6\xC0\xB7\xD6"};
+    table.columns = {"部分", "名称", "康熙笔画", "吉凶",
+                     "评分"};
     table.numeric = {false, false, true, false, true};
     // An empty body is not rated (its page is empty), so it has no rows.
     if (!report.cleanedBody.empty()) {
-        table.rows.push_back(ratingRow("\xD6\xF7\xCC\xE5", report.cleanedBody, report.bodyStrokes));  // 主体
+        table.rows.push_back(ratingRow("主体", report.cleanedBody, report.bodyStrokes));
         if (!bare)
-            table.rows.push_back(ratingRow("\xD5\xFB\xCC\xE5",  // 整体
+            table.rows.push_back(ratingRow("整体",  // 整体
                                            report.cleanedPrefix + report.cleanedBody + report.cleanedSuffix,
                                            report.wholeStrokes));
     }

@@ -1,0 +1,7 @@
+#include "text/CharacterSets.h"
+
+namespace corvane {
+
+const std::string_view SpaceSet = " 　";
+
+}  // namespace corvane

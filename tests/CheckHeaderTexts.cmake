@@ -1,0 +1,17 @@
+# A program header must not define Chinese text: a test includes it with UTF-8 as its
+# execution charset and would see other bytes than the program. Texts live in .cpp files.
+file(GLOB_RECURSE headers ${SOURCE_DIR}/*.h)
+set(offenders "")
+foreach(header ${headers})
+  file(STRINGS ${header} lines ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "\"[^\"]*[^\t -~][^\"]*\"")
+      list(APPEND offenders "${header}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "Chinese text defined in a header (move it to the .cpp):\n${text}")
+endif()
