@@ -10,7 +10,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "generation/CombinationMode.h"
-#include "generation/ResultListModel.h"
+#include "generation/gui/ResultListModel.h"
 
 namespace {
 

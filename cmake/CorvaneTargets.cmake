@@ -14,16 +14,44 @@ function(corvane_core_library name)
   set_property(GLOBAL APPEND PROPERTY CORVANE_CORE_LIBRARIES ${name})
 endfunction()
 
-# corvane_gui_sources(sources...)
-# Windows and Qt adapters of a subsystem; they go into the GUI library only.
-function(corvane_gui_sources)
-  if(TARGET corvane_gui_lib)
-    set(absolute "")
-    foreach(source ${ARGN})
-      list(APPEND absolute ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+# corvane_gui_library(AREA sources...)
+# The windows of one area (src/AREA/gui/): the library corvane_AREA_gui. It may
+# use the core and the shared window services (corvane_gui_common), never
+# another area's windows; corvane_finish_gui checks that.
+function(corvane_gui_library area)
+  set(name corvane_${area}_gui)
+  add_library(${name} STATIC ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${name} PUBLIC corvane_gui_common corvane_core)
+  set_property(GLOBAL APPEND PROPERTY CORVANE_GUI_LIBRARIES ${name})
+  set_property(GLOBAL APPEND PROPERTY CORVANE_GUI_AREAS ${area})
+endfunction()
+
+# Refuses window code of one area that reaches into another area's windows,
+# by linking its library or by including its headers. src/app/ wires them.
+function(corvane_finish_gui)
+  get_property(libraries GLOBAL PROPERTY CORVANE_GUI_LIBRARIES)
+  get_property(areas GLOBAL PROPERTY CORVANE_GUI_AREAS)
+  foreach(library ${libraries})
+    get_target_property(linked ${library} LINK_LIBRARIES)
+    foreach(other ${libraries})
+      if(NOT other STREQUAL library AND "${linked}" MATCHES "(^|;)${other}(;|$)")
+        message(FATAL_ERROR "${library} links ${other}: an area's windows never use another area's windows")
+      endif()
     endforeach()
-    target_sources(corvane_gui_lib PRIVATE ${absolute})
-  endif()
+  endforeach()
+  foreach(area ${areas})
+    file(GLOB_RECURSE sources ${PROJECT_SOURCE_DIR}/src/${area}/gui/*.h ${PROJECT_SOURCE_DIR}/src/${area}/gui/*.cpp)
+    foreach(source ${sources})
+      file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/gui/")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^#include \"([a-z]+)/gui/.*" "\\1" included "${line}")
+        if(NOT included STREQUAL area)
+          message(FATAL_ERROR "${source}: ${line}\nAn area's windows never include another area's windows; src/app/ wires them.")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
 endfunction()
 
 # Builds corvane_core from the subsystem libraries and refuses any Qt in them.

@@ -1,8 +1,8 @@
 #include <QApplication>
 
 #include "app/ApplicationSetup.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowParts.h"
+#include "shell/gui/MainWindow.h"
+#include "app/ProgramWiring.h"
 
 int main(int argc, char* argv[])
 {

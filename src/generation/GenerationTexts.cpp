@@ -10,6 +10,7 @@ const std::string_view kSuffixQuestionStart = "'行业后缀'内含非中文字�
 const std::string_view kCleanQuestionEnd = "',是否清除?";
 const std::string_view kResultListHint = "提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。";
 const std::string_view kProgressStatusStart = "进度：";
+const std::string_view kRunFailedMessage = "生成时出错，已停止：";
 const std::string_view kCombinationTitle = "组合模式 (将您自行输入的字进行组合产生名字)";
 const std::string_view kCombinationInitialText = "美达威金誉嘉信康思晟华宏昌泰亿旭";
 const std::string_view kCombinationInstruction = "请输入要用于取名的汉字。格式随意，软件会智能提取汉字。";

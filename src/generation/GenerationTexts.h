@@ -23,6 +23,8 @@ extern const std::string_view kCleanQuestionEnd;
 extern const std::string_view kResultListHint;
 
 extern const std::string_view kProgressStatusStart;
+// 生成时出错，已停止： + what went wrong
+extern const std::string_view kRunFailedMessage;
 
 // The combination window.
 // 组合模式 (将您自行输入的字进行组合产生名字)

@@ -112,17 +112,28 @@ enum class LoadResult { Loaded, Missing, Refused };
 
 // The whole file, or why not. Missing is an empty file to a writer; Refused
 // (unreadable, not a regular file, too big) keeps a writer off it.
-LoadResult loadFile(const std::string& path, std::string& content)
+LoadResult loadFile(const std::string& path, std::string& content, IniFileState* state = nullptr)
 {
+    IniFileState ignored;
+    IniFileState& found = state ? *state : ignored;
     content.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Refused;
+    if (fd < 0) {
+        // No file there, or no directory to hold one: nothing to read, nothing lost.
+        found = (errno == ENOENT || errno == ENOTDIR) ? IniFileState::Missing
+                : errno == EISDIR                     ? IniFileState::NotAFile
+                                                      : IniFileState::Unreadable;
+        return found == IniFileState::Missing ? LoadResult::Missing : LoadResult::Refused;
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<unsigned long long>(status.st_size) > kIniFileSizeLimit) {
+        found = (::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) ? IniFileState::NotAFile
+                                                                           : IniFileState::TooLarge;
         ::close(fd);
         return LoadResult::Refused;
     }
+    found = IniFileState::Readable;
     content.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
@@ -130,12 +141,14 @@ LoadResult loadFile(const std::string& path, std::string& content)
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
+            found = IniFileState::Unreadable;
             return LoadResult::Refused;
         }
         if (got == 0) break;
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > kIniFileSizeLimit) {
             ::close(fd);
+            found = IniFileState::TooLarge;
             return LoadResult::Refused;
         }
     }
@@ -284,20 +297,37 @@ std::string changedContent(std::string_view content, std::string_view section, s
     return output;
 }
 
-bool changeValue(const std::string& path, std::string_view section, std::string_view key,
-                 const std::optional<std::string_view>& value)
+struct Change {
+    std::string_view key;
+    std::optional<std::string_view> value;  // absent: remove the key
+};
+
+std::string_view firstLineOf(std::string_view value)
+{
+    std::size_t end = value.find_first_of(std::string_view("\r\n\0", 3));
+    return end == std::string_view::npos ? value : value.substr(0, end);
+}
+
+bool applyChanges(const std::string& path, std::string_view section, const std::vector<Change>& changes)
 {
     section = trimBlanks(section);
-    key = trimBlanks(key);
-    if (!isWritableSectionName(section) || !isWritableKeyName(key)) return false;
+    if (!isWritableSectionName(section)) return false;
+    for (const Change& change : changes)
+        if (!isWritableKeyName(trimBlanks(change.key))) return false;
 
     std::string target = resolveLink(path);
     WriterLock lock(parentDirectory(target));
     std::string content;
     LoadResult loaded = loadFile(target, content);
     if (loaded == LoadResult::Refused) return false;
-    if (loaded == LoadResult::Missing && !value) return true;
-    std::string updated = changedContent(content, section, key, value);
+    std::string updated = content;
+    bool anyValue = false;
+    for (const Change& change : changes) {
+        anyValue = anyValue || change.value.has_value();
+        if (loaded == LoadResult::Missing && updated.empty() && !change.value) continue;
+        updated = changedContent(updated, section, trimBlanks(change.key), change.value);
+    }
+    if (loaded == LoadResult::Missing && !anyValue) return true;
     if (loaded == LoadResult::Loaded && updated == content) return true;
     return replaceFile(target, updated);
 }
@@ -326,14 +356,28 @@ std::string readIniValue(const std::string& path, std::string_view section, std:
 
 bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
-    std::size_t end = value.find_first_of(std::string_view("\r\n\0", 3));
-    if (end != std::string_view::npos) value = value.substr(0, end);
-    return changeValue(path, section, key, value);
+    return applyChanges(path, section, {Change{key, firstLineOf(value)}});
+}
+
+bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries)
+{
+    std::vector<Change> changes;
+    changes.reserve(entries.size());
+    for (const IniEntry& entry : entries) changes.push_back(Change{entry.key, firstLineOf(entry.value)});
+    return applyChanges(path, section, changes);
 }
 
 bool deleteIniValue(const std::string& path, std::string_view section, std::string_view key)
 {
-    return changeValue(path, section, key, std::nullopt);
+    return applyChanges(path, section, {Change{key, std::nullopt}});
+}
+
+IniFileState iniFileState(const std::string& path)
+{
+    std::string content;
+    IniFileState state = IniFileState::Missing;
+    loadFile(path, content, &state);
+    return state;
 }
 
 }  // namespace corvane

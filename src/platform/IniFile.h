@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -35,6 +36,18 @@ std::string readIniValue(const std::string& path, std::string_view section, std:
 
 // False when the file could not be written (the old file is then unchanged).
 bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+
+struct IniEntry {
+    std::string_view key;
+    std::string value;
+};
+// Writes several keys of one section in one replace of the file, with the same
+// result as writing them one after the other: the file is all old or all new.
+bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries);
+
+enum class IniFileState { Readable, Missing, Unreadable, TooLarge, NotAFile };
+// What a reader finds at `path`.
+IniFileState iniFileState(const std::string& path);
 
 // Removes every line of the key from the section. A missing file, section or
 // key is success.

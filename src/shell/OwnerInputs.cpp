@@ -1,18 +1,55 @@
 #include "shell/OwnerInputs.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "shell/Settings.h"
 
 namespace corvane {
 
+OwnerInputs defaultOwnerInputs(const CalendarDay& today)
+{
+    OwnerInputs inputs;
+    inputs.birthYearIndex = std::clamp(today.year - kFirstBirthYear, 0, kBirthYearItems - 1);
+    inputs.birthMonthIndex = std::clamp(today.month - 1, 0, 11);
+    inputs.birthDayIndex = std::clamp(today.day - 1, 0, 30);
+    return inputs;
+}
+
+OwnerInputs readOwnerInputs(const CalendarDay& today)
+{
+    OwnerInputs inputs = defaultOwnerInputs(today);
+    inputs.birthYearIndex = readSettingIndex(SettingsSection, settingKeys::BirthYear, inputs.birthYearIndex,
+                                             kBirthYearItems);
+    inputs.birthMonthIndex = readSettingIndex(SettingsSection, settingKeys::BirthMonth, inputs.birthMonthIndex, 12);
+    inputs.birthDayIndex = readSettingIndex(SettingsSection, settingKeys::BirthDay, inputs.birthDayIndex, 31);
+    inputs.birthHourIndex = readSettingIndex(SettingsSection, settingKeys::BirthHour, inputs.birthHourIndex,
+                                             kBirthHourItems);
+    inputs.sexIndex = readSettingIndex(SettingsSection, settingKeys::Sex, inputs.sexIndex, 2);
+    inputs.surname = readSetting(SettingsSection, settingKeys::OwnerSurname, "");
+    inputs.givenName = readSetting(SettingsSection, settingKeys::OwnerGivenName, "");
+    return inputs;
+}
+
 void saveOwnerInputs(const OwnerInputs& inputs)
 {
-    writeSettingIndex(SettingsSection, settingKeys::BirthYear, inputs.birthYearIndex);
-    writeSettingIndex(SettingsSection, settingKeys::BirthMonth, inputs.birthMonthIndex);
-    writeSettingIndex(SettingsSection, settingKeys::BirthDay, inputs.birthDayIndex);
-    writeSettingIndex(SettingsSection, settingKeys::BirthHour, inputs.birthHourIndex);
-    writeSetting(SettingsSection, settingKeys::OwnerSurname, inputs.surname);
-    writeSetting(SettingsSection, settingKeys::OwnerGivenName, inputs.givenName);
-    writeSettingIndex(SettingsSection, settingKeys::Sex, inputs.sexIndex);
+    writeSettings(SettingsSection, {
+                                       {settingKeys::BirthYear, std::to_string(inputs.birthYearIndex)},
+                                       {settingKeys::BirthMonth, std::to_string(inputs.birthMonthIndex)},
+                                       {settingKeys::BirthDay, std::to_string(inputs.birthDayIndex)},
+                                       {settingKeys::BirthHour, std::to_string(inputs.birthHourIndex)},
+                                       {settingKeys::OwnerSurname, inputs.surname},
+                                       {settingKeys::OwnerGivenName, inputs.givenName},
+                                       {settingKeys::Sex, std::to_string(inputs.sexIndex)},
+                                   });
+}
+
+CalendarDay localToday()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    return CalendarDay{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace corvane

@@ -1,8 +1,16 @@
 #include "shell/Settings.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,8 +44,16 @@ constexpr std::string_view kFallbackDirectoryName = "3d";
 constexpr std::string_view kSettingsFileName = "Tavemosoft.p";
 constexpr std::string_view kFallbackSettingsFileName = "Kelvimar.txt";
 
-std::mutex g_pathMutex;
-std::string g_settingsFilePath;  // empty until determined
+// Where this start keeps its files, found once by determineSettingsFilePath.
+struct Locations {
+    std::string dataDirectory;     // ends in "/"
+    std::string settingsFile;      // where settings are read and saved
+    bool fallbackSettings = false; // settingsFile is the fallback file
+    std::string notice;            // GBK; a problem with the settings' place, to be said once
+};
+
+std::mutex g_locationMutex;
+std::optional<Locations> g_locations;
 
 std::string withoutTrailingSlashes(std::string path)
 {
@@ -90,6 +106,18 @@ bool writeNoticeFile(const std::string& directory)
     return !file.fail();
 }
 
+// A file can be made in the directory: a writable notice file alone does not
+// tell, and every save replaces the settings file through a new file beside it.
+bool canCreateFilesIn(const std::string& directory)
+{
+    std::string probe = directory + ".probe" + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 // A directory that only this user owns: a shared temporary directory could hold
 // a name someone else made first.
 bool isOwnPrivateDirectory(const std::string& path)
@@ -122,40 +150,155 @@ std::string fallbackDirectory()
     return directory + "/";
 }
 
+std::string fallbackSettingsFile()
+{
+    std::string configuration = baseDirectory("XDG_CONFIG_HOME", ".config");
+    createDirectories(configuration);
+    return configuration + "/" + std::string(kFallbackSettingsFileName);
+}
+
+// A save is a new file renamed over the old one ("<file>.new<pid>-<n>"); a
+// program killed in between leaves that new file behind. Removes those of
+// processes that no longer run.
+void removeStaleTemporaryFiles(const std::string& settingsFile)
+{
+    const std::size_t slash = settingsFile.rfind('/');
+    const std::string directory = settingsFile.substr(0, slash + 1);
+    const std::string prefix = settingsFile.substr(slash + 1) + ".new";
+    DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!folder) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view rest = name.substr(prefix.size());
+        std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash > 9) continue;
+        if (rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (rest.substr(dash + 1).empty() ||
+            rest.substr(dash + 1).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        const bool running = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (!running) stale.push_back(directory + std::string(name));
+    }
+    ::closedir(folder);
+    for (const std::string& path : stale) ::unlink(path.c_str());
+}
+
+std::string_view reasonText(IniFileState state)
+{
+    switch (state) {
+    case IniFileState::Unreadable: return "无法读取";
+    case IniFileState::TooLarge: return "超过16MB，不是设置文件";
+    case IniFileState::NotAFile: return "不是普通文件";
+    default: return "所在的文件夹不能写入";
+    }
+}
+
+std::string movedNotice(const std::string& from, std::string_view reason, const std::string& to)
+{
+    return "设置文件“" + utf8ToGbk(from) + "”" + std::string(reason) + "，设置无法保存在那里，现改为保存到“" +
+           utf8ToGbk(to) + "”。";
+}
+
+// Copies a readable settings file to the fallback file, unless the fallback
+// already holds settings of its own: the user's values move along.
+void carryOver(const std::string& from, const std::string& to)
+{
+    if (iniFileState(to) != IniFileState::Missing) return;
+    std::ifstream source(from, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    if (!source.bad() && !content.empty()) {
+        std::string temporary = to + ".new" + std::to_string(::getpid()) + "-0";
+        std::ofstream target(temporary, std::ios::binary | std::ios::trunc);
+        target << content;
+        target.close();
+        if (target.fail() || ::rename(temporary.c_str(), to.c_str()) != 0) ::unlink(temporary.c_str());
+    }
+}
+
+Locations determineLocations()
+{
+    Locations found;
+    const std::string first = firstChoiceDirectory();
+    const bool firstUsable = writeNoticeFile(first) && canCreateFilesIn(first);
+    found.dataDirectory = firstUsable ? first : fallbackDirectory();
+
+    const std::string primary = first + std::string(kSettingsFileName);
+    const IniFileState primaryState = iniFileState(primary);
+    const bool primaryUsable = firstUsable && (primaryState == IniFileState::Readable ||
+                                               primaryState == IniFileState::Missing);
+    if (primaryUsable) {
+        found.settingsFile = primary;
+    } else {
+        found.settingsFile = fallbackSettingsFile();
+        found.fallbackSettings = true;
+        if (primaryState == IniFileState::Readable) carryOver(primary, found.settingsFile);
+        // A settings file the user had, and that cannot serve, is worth a word.
+        if (primaryState != IniFileState::Missing)
+            found.notice = movedNotice(primary, firstUsable ? reasonText(primaryState) : reasonText(IniFileState::Missing),
+                                       found.settingsFile);
+    }
+    removeStaleTemporaryFiles(found.settingsFile);
+    return found;
+}
+
+Locations& locations()
+{
+    if (!g_locations) g_locations = determineLocations();
+    return *g_locations;
+}
+
+// A save that failed where the settings live: from now on they go to the
+// fallback file, and the user hears of it once.
+bool moveSettingsToFallback()
+{
+    std::lock_guard<std::mutex> lock(g_locationMutex);
+    Locations& current = *g_locations;
+    if (current.fallbackSettings) return false;
+    const std::string from = current.settingsFile;
+    current.settingsFile = fallbackSettingsFile();
+    current.fallbackSettings = true;
+    if (iniFileState(from) == IniFileState::Readable) carryOver(from, current.settingsFile);
+    current.notice = movedNotice(from, reasonText(IniFileState::Missing), current.settingsFile);
+    return true;
+}
+
+template <typename Write>
+bool saveWithFallback(Write write)
+{
+    if (write(settingsFilePath())) return true;
+    return moveSettingsToFallback() && write(settingsFilePath());
+}
+
 }  // namespace
 
 std::string dataDirectory()
 {
-    std::string first = firstChoiceDirectory();
-    if (writeNoticeFile(first)) return first;
-    return fallbackDirectory();
+    std::lock_guard<std::mutex> lock(g_locationMutex);
+    return locations().dataDirectory;
 }
 
 std::string programDataDirectory() { return dataDirectory() + std::string(ProductName) + "/"; }
 
 std::string determineSettingsFilePath()
 {
-    std::string path;
-    std::string first = firstChoiceDirectory();
-    if (writeNoticeFile(first)) {
-        path = first + std::string(kSettingsFileName);
-    } else {
-        std::string configuration = baseDirectory("XDG_CONFIG_HOME", ".config");
-        createDirectories(configuration);
-        path = configuration + "/" + std::string(kFallbackSettingsFileName);
-    }
-    std::lock_guard<std::mutex> lock(g_pathMutex);
-    g_settingsFilePath = path;
-    return path;
+    std::lock_guard<std::mutex> lock(g_locationMutex);
+    g_locations = determineLocations();
+    return g_locations->settingsFile;
 }
 
 std::string settingsFilePath()
 {
-    {
-        std::lock_guard<std::mutex> lock(g_pathMutex);
-        if (!g_settingsFilePath.empty()) return g_settingsFilePath;
-    }
-    return determineSettingsFilePath();
+    std::lock_guard<std::mutex> lock(g_locationMutex);
+    return locations().settingsFile;
+}
+
+std::string takeSettingsNotice()
+{
+    std::lock_guard<std::mutex> lock(g_locationMutex);
+    return std::exchange(locations().notice, std::string());
 }
 
 std::string readSetting(std::string_view section, std::string_view key, std::string_view defaultValue)
@@ -163,14 +306,19 @@ std::string readSetting(std::string_view section, std::string_view key, std::str
     return readIniValue(settingsFilePath(), section, key, defaultValue);
 }
 
-void writeSetting(std::string_view section, std::string_view key, std::string_view value)
+bool writeSetting(std::string_view section, std::string_view key, std::string_view value)
 {
-    writeIniValue(settingsFilePath(), section, key, value);
+    return saveWithFallback([&](const std::string& path) { return writeIniValue(path, section, key, value); });
 }
 
-void deleteSetting(std::string_view section, std::string_view key)
+bool writeSettings(std::string_view section, const std::vector<IniEntry>& entries)
 {
-    deleteIniValue(settingsFilePath(), section, key);
+    return saveWithFallback([&](const std::string& path) { return writeIniValues(path, section, entries); });
+}
+
+bool deleteSetting(std::string_view section, std::string_view key)
+{
+    return saveWithFallback([&](const std::string& path) { return deleteIniValue(path, section, key); });
 }
 
 int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex)
@@ -181,9 +329,19 @@ int readSettingIndex(std::string_view section, std::string_view key, int default
     return value == absent ? defaultIndex : readNumberField(value);
 }
 
-void writeSettingIndex(std::string_view section, std::string_view key, int index)
+int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex, int itemCount)
 {
-    writeSetting(section, key, std::to_string(index));
+    std::string value = readSetting(section, key, "");
+    // Plain digits naming an item of the list; anything else is not a choice the list ever made.
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+        return defaultIndex;
+    int index = std::stoi(value);
+    return index < itemCount ? index : defaultIndex;
+}
+
+bool writeSettingIndex(std::string_view section, std::string_view key, int index)
+{
+    return writeSetting(section, key, std::to_string(index));
 }
 
 }  // namespace corvane

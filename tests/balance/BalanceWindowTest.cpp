@@ -8,10 +8,11 @@
 #include <QtTest>
 
 #include "app/ApplicationSetup.h"
-#include "balance/BalanceWindow.h"
+#include "balance/gui/BalanceWindow.h"
+#include "gui/OwnerInputState.h"
 #include "platform/GbkConversion.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowParts.h"
+#include "shell/gui/MainWindow.h"
+#include "app/ProgramWiring.h"
 #include "shell/Settings.h"
 #include "support/GuiTest.h"
 
@@ -32,6 +33,14 @@ public:
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<OwnerInputState> m_owner;
+
+    // The window over owner inputs read afresh from the settings file, as at a start.
+    BalanceWindow* openWindow()
+    {
+        m_owner = std::make_unique<OwnerInputState>();
+        return openBalanceWindow(*m_owner);
+    }
 
     template <typename T>
     static T* child(QWidget* window, const char* name)
@@ -63,7 +72,7 @@ private slots:
 
     void opensWithFilledListsAndTodaysDefaults()
     {
-        BalanceWindow* window = openBalanceWindow();
+        BalanceWindow* window = openWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("公司五行平衡取名法"));
         auto* year = child<QComboBox>(window, "year");
         auto* month = child<QComboBox>(window, "month");
@@ -82,7 +91,7 @@ private slots:
         QCOMPARE(day->currentIndex(), today.day() - 1);
         QCOMPARE(hour->currentIndex(), 0);
         QVERIFY(child<QLineEdit>(window, "surname")->text().isEmpty());
-        QCOMPARE(openBalanceWindow(), window);  // one window at a time
+        QCOMPARE(openBalanceWindow(*m_owner), window);  // one window at a time
         window->close();
     }
 
@@ -94,7 +103,7 @@ private slots:
         writeSetting(SettingsSection, kHourKey, "15");
         writeSetting(SettingsSection, kSurnameKey, gbk("张"));
         writeSetting(SettingsSection, kGivenNameKey, gbk("三"));
-        QPointer<BalanceWindow> window = openBalanceWindow();
+        QPointer<BalanceWindow> window = openWindow();
         QCOMPARE(child<QComboBox>(window, "year")->currentText(), QStringLiteral("2008"));
         QCOMPARE(child<QComboBox>(window, "month")->currentText(), QStringLiteral("9"));
         QCOMPARE(child<QComboBox>(window, "day")->currentText(), QStringLiteral("10"));
@@ -121,7 +130,7 @@ private slots:
     {
         writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
         writeSetting(SettingsSection, kMonthKey, "abc");
-        BalanceWindow* window = openBalanceWindow();
+        BalanceWindow* window = openWindow();
         QCOMPARE(child<QComboBox>(window, "hour")->currentIndex(), 0);
         QCOMPARE(child<QComboBox>(window, "month")->currentIndex(), QDate::currentDate().month() - 1);
         window->close();
@@ -129,7 +138,7 @@ private slots:
 
     void measureBuildsTheReport()
     {
-        BalanceWindow* window = openBalanceWindow();
+        BalanceWindow* window = openWindow();
         auto* report = child<QPlainTextEdit>(window, "report");
         auto* measure = child<QPushButton>(window, "measure");
         QCOMPARE(measure->text(), QStringLiteral("测算"));
@@ -162,7 +171,7 @@ private slots:
 
     void asksBeforeCleaningTheSurname()
     {
-        BalanceWindow* window = openBalanceWindow();
+        BalanceWindow* window = openWindow();
         auto* surname = child<QLineEdit>(window, "surname");
         child<QLineEdit>(window, "givenName")->setText(QStringLiteral("地"));
         child<QComboBox>(window, "year")->setCurrentIndex(2008 - 1949);

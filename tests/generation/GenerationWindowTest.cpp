@@ -14,12 +14,13 @@
 #include <memory>
 
 #include "app/ApplicationSetup.h"
+#include "app/ProgramWiring.h"
 #include "generation/CombinationMode.h"
-#include "generation/CombinationWindow.h"
-#include "generation/GenerationController.h"
-#include "generation/ResultListModel.h"
-#include "platform/QtText.h"
-#include "shell/MainWindow.h"
+#include "generation/gui/CombinationWindow.h"
+#include "generation/gui/GenerationController.h"
+#include "generation/gui/ResultListModel.h"
+#include "gui/QtText.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
 #include "support/GuiTest.h"
@@ -89,7 +90,8 @@ private slots:
     {
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
         m_window = std::make_unique<MainWindow>();
-        m_controller = corvane::attachGenerationRun(*m_window);
+        corvane::attachMainWindowParts(*m_window);
+        m_controller = corvane::generationControllerOf(*m_window);
         m_controller->setSeed(1);
         controls().ownerSurname->setText(QStringLiteral("张"));
         controls().ownerGivenName->setText(QStringLiteral("三"));
@@ -209,11 +211,16 @@ private slots:
         QVERIFY(c.helpButton->isEnabled());
 
         // Reopening shows the archive; Cancel starts nothing.
+        bool cancelled = false;
         whenCombinationWindowOpens([&](corvane::CombinationWindow& window) {
             initial = window.editor()->toPlainText();
             window.cancelButton()->click();
+            cancelled = true;
         });
         c.generateButton->click();
+        QVERIFY(!c.generateButton->isEnabled());  // the window is open: no second run
+        QTRY_VERIFY(cancelled);
+        QTRY_VERIFY(c.generateButton->isEnabled());
         QCOMPARE(initial, QStringLiteral("美达易"));
         QVERIFY(!m_controller->isRunning());
         QCOMPARE(m_controller->model()->rowCount(), 0);
@@ -238,6 +245,7 @@ private slots:
         // Start the same run again and close the window straight away.
         whenCombinationWindowOpens([&](corvane::CombinationWindow& window) { window.okButton()->click(); });
         c.generateButton->click();
+        QTRY_VERIFY(!m_controller->combinationWindow());
         QVERIFY(m_controller->isRunning() || m_controller->model()->rowCount() == 117600);
         clock.restart();
         m_window->close();

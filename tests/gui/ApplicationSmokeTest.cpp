@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "app/ApplicationSetup.h"
-#include "shell/MainWindow.h"
-#include "shell/MainWindowParts.h"
+#include "shell/gui/MainWindow.h"
+#include "app/ProgramWiring.h"
 #include "shell/TemporaryHome.h"
 
 class ApplicationSmokeTest : public QObject {

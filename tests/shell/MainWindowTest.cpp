@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/ApplicationSetup.h"
-#include "platform/QtText.h"
-#include "shell/MainWindow.h"
+#include "gui/QtText.h"
+#include "shell/gui/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
 
@@ -222,12 +222,12 @@ private slots:
             MainWindow window;
             const MainWindowControls& c = window.controls();
             QCOMPARE(window.focusWidget(), c.regionPrefix);  // an empty region prefix keeps the focus
-            QCOMPARE(c.birthHour->currentIndex(), -1);  // a stored index outside the list selects no item
+            QCOMPARE(c.birthHour->currentIndex(), 0);  // a stored index outside the list selects the default
             QCOMPARE(c.sex->currentText(), QStringLiteral("女"));
             store(keys::Sex, QStringLiteral("0"));  // changed while the program runs: the close writes its own
         }
         QCOMPARE(stored(keys::RegionName), QString());
-        QCOMPARE(stored(keys::BirthHour), QStringLiteral("-1"));
+        QCOMPARE(stored(keys::BirthHour), QStringLiteral("0"));  // ... and the default is what is saved
         QCOMPARE(stored(keys::Sex), QStringLiteral("1"));
     }
 

@@ -32,20 +32,23 @@ TEST(Settings, FirstChoiceHoldsNoticeDataAndSettingsFile)
               "\xBA\xCE\xCE\xC4\xBC\xFE,\xD2\xD4\xC3\xE2\xCF\xE0\xD3\xA6\xB5\xC4\xC8\xED\xBC\xFE\xD4\xCB\xD0\xD0\xB3\xF6"
               "\xB4\xED\r\n");
 
-    // The notice file is rewritten whole on every call.
-    writeWholeFile(home.dataDirectory() / kNoticeName, "changed by hand, and longer than the notice itself" +
-                                                           std::string(200, 'x'));
+    // The notice file is written once per start, not on every lookup; a start rewrites it whole.
+    const std::string byHand = "changed by hand, and longer than the notice itself" + std::string(200, 'x');
+    writeWholeFile(home.dataDirectory() / kNoticeName, byHand);
     dataDirectory();
+    programDataDirectory();
+    EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName), byHand);
+    determineSettingsFilePath();
     EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName).size(), NoticeText.size());
 
-    // Without XDG_DATA_HOME (or with a relative one) the home directory decides.
+    // Without XDG_DATA_HOME (or with a relative one) the home directory decides, at the next start.
     home.setVariable("XDG_DATA_HOME", "relative/path");
+    EXPECT_EQ(dataDirectory(), withSlash(home.dataDirectory())) << "the places stay where start-up found them";
+    determineSettingsFilePath();
     EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
     home.unsetVariable("XDG_DATA_HOME");
-    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
-    EXPECT_EQ(settingsFilePath(), (home.dataDirectory() / "Tavemosoft.p").string())
-        << "the settings file stays where start-up found it";
     EXPECT_EQ(determineSettingsFilePath(), (home.root() / "home" / ".local" / "share" / "Tavemo" / "Tavemosoft.p").string());
+    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
 }
 
 TEST(Settings, UnwritableFirstChoiceFallsBackToPrivateTemporaryAndConfigFiles)
@@ -55,6 +58,8 @@ TEST(Settings, UnwritableFirstChoiceFallsBackToPrivateTemporaryAndConfigFiles)
     fs::remove_all(home.dataDirectory());
     writeWholeFile(home.dataDirectory(), "not a directory");
     const fs::path fallback = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid())) / "3d";
+    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "config" / "Kelvimar.txt").string());
+    EXPECT_EQ(takeSettingsNotice(), "") << "no settings file was lost: nothing to say";
     EXPECT_EQ(dataDirectory(), withSlash(fallback));
     EXPECT_TRUE(fs::is_directory(fallback));
     EXPECT_FALSE(fs::exists(fallback / kNoticeName));
@@ -80,11 +85,14 @@ TEST(Settings, FallbackNeverUsesADirectorySomeoneElseCouldReach)
     const fs::path shared = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid()));
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms::all);
+    determineSettingsFilePath();
     std::string directory = dataDirectory();
     EXPECT_NE(directory, withSlash(shared / "3d"));
     EXPECT_EQ(directory.rfind(shared.string() + "-", 0), 0u) << directory;
     EXPECT_TRUE(fs::is_directory(directory));
     EXPECT_EQ(dataDirectory(), directory) << "the same directory for the rest of the run";
+    determineSettingsFilePath();
+    EXPECT_EQ(dataDirectory(), directory) << "even when looked for again";
 }
 
 TEST(Settings, ReadWriteDeleteAndIndexes)

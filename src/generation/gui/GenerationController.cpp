@@ -1,27 +1,18 @@
-#include "generation/GenerationController.h"
+#include "generation/gui/GenerationController.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
-#include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
-#include "generation/CombinationWindow.h"
+#include "generation/gui/CombinationWindow.h"
 #include "generation/GenerationTexts.h"
-#include "generation/ResultListModel.h"
-#include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
+#include "generation/gui/ResultListModel.h"
+#include "gui/MessageBoxes.h"
+#include "gui/QtText.h"
+#include "platform/GbkConversion.h"
 #include "text/MessageTitles.h"
-#include "shell/MainWindow.h"
-#include "shell/Settings.h"
 
 namespace corvane {
 
@@ -41,6 +32,7 @@ struct GenerationController::Update {
     std::string text;
     std::string resultBodies;
     std::string listNames;
+    std::string failure;  // why the run broke off, when it did
 };
 
 // Lives on the worker thread; turns the run's calls into updates for the window.
@@ -86,6 +78,14 @@ public:
         m_controller.post(std::move(update));
     }
 
+    // The run broke off: it ends with what it has, and the user hears why.
+    void fail(const std::string& what)
+    {
+        Update update(Update::Kind::Ended);
+        update.failure = what.empty() ? std::string("unknown error") : what;
+        m_controller.post(std::move(update));
+    }
+
 private:
     void post(Update::Kind kind) { m_controller.post(Update(kind)); }
     void postText(Update::Kind kind, const std::string& text)
@@ -99,74 +99,51 @@ private:
     const GenerationRun* m_run = nullptr;
 };
 
-GenerationController::GenerationController(const MainWindowControls& controls, std::string directory, QWidget* window)
-    : QObject(window),
-      m_controls(controls),
-      m_directory(std::move(directory)),
-      m_window(window),
-      m_model(new ResultListModel(this)),
+GenerationController::GenerationController(std::string directory, QWidget* window)
+    : QObject(window), m_directory(std::move(directory)), m_window(window), m_model(new ResultListModel(this)),
       m_pools(&builtInPools())
 {
 }
 
 GenerationController::~GenerationController() { stop(); }
 
-GenerationMode GenerationController::selectedMode() const
+void GenerationController::startGeneration(const GenerationRequest& request)
 {
-    if (m_controls.autoTwoMode && m_controls.autoTwoMode->isChecked()) return GenerationMode::AutoTwo;
-    if (m_controls.combinationMode && m_controls.combinationMode->isChecked()) return GenerationMode::Combination;
-    return GenerationMode::AutoOne;
-}
-
-GenerationRequest GenerationController::readRequest(GenerationMode mode) const
-{
-    GenerationRequest request;
-    request.ownerSurname = toGbk(m_controls.ownerSurname->text());
-    request.ownerGivenName = toGbk(m_controls.ownerGivenName->text());
-    request.regionPrefix = toGbk(m_controls.regionPrefix->text());
-    request.industrySuffix = toGbk(m_controls.industrySuffix->text());
-    for (std::size_t k = 0; k < request.fixedChars.size(); ++k)
-        request.fixedChars[k] = toGbk(m_controls.fixedCharacters[k]->text());
-    request.nameLength = std::clamp(m_controls.nameLength->currentIndex() + 2, 2, 4);
-    request.mode = mode;
-    return request;
-}
-
-void GenerationController::startGeneration()
-{
-    if (m_running) return;
-    const MainWindowControls& c = m_controls;
-    if (c.ownerSurname->text().isEmpty() || c.ownerGivenName->text().isEmpty()) {
-        if (!askQuestion(m_window, generation::kOwnerIncompleteQuestion)) {
-            c.ownerSurname->setFocus();
+    if (m_running || m_combinationWindow || m_stopped) return;
+    if (request.ownerSurname.empty() || request.ownerGivenName.empty()) {
+        QPointer<GenerationController> self(this);
+        const bool goOn = askQuestion(m_window, generation::kOwnerIncompleteQuestion);
+        // The window may have closed while the question was open.
+        if (!self || m_stopped) return;
+        if (!goOn) {
+            emit ownerNameWanted();
             return;
         }
     }
     m_model->clear();
-    GenerationMode mode = selectedMode();
-    if (mode == GenerationMode::Combination) openCombinationWindow();
-    else startRun(readRequest(mode), {});
+    if (request.mode == GenerationMode::Combination) openCombinationWindow(request);
+    else startRun(request, {});
 }
 
-void GenerationController::openCombinationWindow()
+void GenerationController::openCombinationWindow(const GenerationRequest& request)
 {
-    const MainWindowControls& c = m_controls;
-    if (c.nameLength->currentIndex() + 2 == 4) {
+    if (request.nameLength == 4) {
         showNotice(m_window, generation::kCombinationLengthMessage);
         return;
     }
-    c.generateButton->setEnabled(false);
-    c.helpButton->setEnabled(false);
-    {
-        CombinationWindow window(m_directory, m_window);
-        connect(&window, &CombinationWindow::runRequested, this, [this](const std::vector<std::string>& characters) {
-            startRun(readRequest(GenerationMode::Combination), characters);
-        });
-        window.exec();
-    }
-    c.helpButton->setEnabled(true);
-    // A run the window started keeps Generate disabled until it ends.
-    c.generateButton->setEnabled(!m_running);
+    // Modal to the window, but without an event loop of its own: nothing runs
+    // inside a click handler while the window is open.
+    auto* window = new CombinationWindow(m_directory, m_window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_combinationWindow = window;
+    connect(window, &CombinationWindow::runRequested, this,
+            [this, request](const std::vector<std::string>& characters) { startRun(request, characters); });
+    connect(window, &QObject::destroyed, this, [this] {
+        emit combinationWindowShown(false);
+        if (m_running) emit runStarted();
+    });
+    emit combinationWindowShown(true);
+    window->open();
 }
 
 void GenerationController::startRun(GenerationRequest request, std::vector<std::string> comboChars)
@@ -181,9 +158,17 @@ void GenerationController::startRun(GenerationRequest request, std::vector<std::
     const std::uint64_t seed = m_seed ? *m_seed : SeededRandom::freshSeed();
     const GeneratorPools* pools = m_pools;
     m_worker = std::thread([this, request = std::move(request), characters = std::move(comboChars), seed, pools]() {
-        WorkerFrontEnd frontEnd(*this);
+        runOnWorker(request, characters, seed, *pools);
+    });
+}
+
+void GenerationController::runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
+                                       std::uint64_t seed, const GeneratorPools& pools)
+{
+    WorkerFrontEnd frontEnd(*this);
+    try {
         SeededRandom random(seed);
-        GenerationRun run(request, frontEnd, random, *pools);
+        GenerationRun run(request, frontEnd, random, pools);
         run.cancel = &m_cancel;
         frontEnd.setRun(&run);
         switch (request.mode) {
@@ -191,11 +176,17 @@ void GenerationController::startRun(GenerationRequest request, std::vector<std::
         case GenerationMode::AutoTwo: runAutoTwo(run); break;
         case GenerationMode::Combination: runCombination(run, characters); break;
         }
-    });
+    } catch (const std::exception& error) {
+        frontEnd.fail(error.what());
+    } catch (...) {
+        frontEnd.fail("unknown error");
+    }
 }
 
 void GenerationController::stop()
 {
+    m_stopped = true;
+    if (m_combinationWindow) m_combinationWindow->close();
     {
         std::lock_guard lock(m_questionMutex);
         m_cancel = true;
@@ -284,67 +275,40 @@ void GenerationController::applyUpdates()
 
 void GenerationController::apply(Update& update)
 {
-    const MainWindowControls& c = m_controls;
     switch (update.kind) {
-    case Update::Kind::Starting:
-        c.helpButton->hide();
-        c.generateButton->setEnabled(false);
-        c.filterButton->hide();
-        c.attributesButton->hide();
+    case Update::Kind::Starting: emit runStarted(); break;
+    case Update::Kind::FixedCleaned: {
+        QStringList texts;
+        for (const std::string& text : update.fixedChars) texts << toQString(text);
+        emit fixedCharactersCleaned(texts);
         break;
-    case Update::Kind::FixedCleaned:
-        for (std::size_t k = 0; k < update.fixedChars.size(); ++k) {
-            QString text = toQString(update.fixedChars[k]);
-            if (c.fixedCharacters[k]->text() != text) c.fixedCharacters[k]->setText(text);
-        }
-        break;
-    case Update::Kind::PrefixCleaned: c.regionPrefix->setText(toQString(update.text)); break;
-    case Update::Kind::SuffixCleaned: c.industrySuffix->setText(toQString(update.text)); break;
+    }
+    case Update::Kind::PrefixCleaned: emit regionPrefixCleaned(toQString(update.text)); break;
+    case Update::Kind::SuffixCleaned: emit industrySuffixCleaned(toQString(update.text)); break;
     case Update::Kind::Reset:
-        c.fixedCharacters[0]->setFocus();
         m_model->clear();
         m_resultBodies.clear();
         m_listNames.clear();
-        c.progressBar->setValue(0);
-        c.progressBar->show();
-        c.resultList->setEnabled(false);
+        emit listReset();
         break;
     case Update::Kind::Batch:
         m_model->appendRows(std::move(update.rows));
-        if (update.position) c.progressBar->setValue(*update.position);
-        if (update.caption) c.generateButton->setText(toQString(*update.caption));
-        if (update.status) c.statusPane->setText(toQString(*update.status));
+        if (update.position) emit progressChanged(*update.position);
+        if (update.caption) emit captionChanged(toQString(*update.caption));
+        if (update.status) emit statusChanged(toQString(*update.status));
         break;
     case Update::Kind::Ended:
         if (m_worker.joinable()) m_worker.join();
         m_running = false;
-        m_resultBodies = std::move(update.resultBodies);
-        m_listNames = std::move(update.listNames);
-        c.progressBar->hide();
-        c.generateButton->setEnabled(true);
-        c.filterButton->show();
-        c.attributesButton->show();
-        c.resultList->setEnabled(true);
+        if (update.failure.empty()) {
+            m_resultBodies = std::move(update.resultBodies);
+            m_listNames = std::move(update.listNames);
+        }
         emit runFinished();
+        if (!update.failure.empty())
+            showNotice(m_window, std::string(generation::kRunFailedMessage) + utf8ToGbk(update.failure));
         break;
     }
-}
-
-GenerationController* attachGenerationRun(MainWindow& window)
-{
-    const MainWindowControls& controls = window.controls();
-    auto* controller = new GenerationController(controls, programDataDirectory(), &window);
-    controller->setObjectName(QStringLiteral("generationController"));
-    controls.resultList->setModel(controller->model());
-    ResultListModel::configureView(*controls.resultList);
-    QObject::connect(controls.generateButton, &QPushButton::clicked, controller, &GenerationController::startGeneration);
-    QObject::connect(&window, &MainWindow::shuttingDown, controller, &GenerationController::stop);
-    return controller;
-}
-
-GenerationController* generationControllerOf(const MainWindow& window)
-{
-    return window.findChild<GenerationController*>(QStringLiteral("generationController"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace corvane

@@ -1,8 +1,8 @@
-#include "platform/MessageBoxes.h"
+#include "gui/MessageBoxes.h"
 
 #include <QMessageBox>
 
-#include "platform/QtText.h"
+#include "gui/QtText.h"
 #include "text/MessageTitles.h"
 
 namespace corvane {

@@ -1,4 +1,4 @@
-#include "balance/BalanceWindow.h"
+#include "balance/gui/BalanceWindow.h"
 
 #include <algorithm>
 
@@ -15,9 +15,10 @@
 #include <QVBoxLayout>
 
 #include "balance/BalanceReport.h"
-#include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
-#include "shell/Settings.h"
+#include "gui/MessageBoxes.h"
+#include "gui/OwnerInputState.h"
+#include "gui/QtText.h"
+#include "shell/OwnerInputs.h"
 
 namespace corvane {
 namespace {
@@ -32,9 +33,6 @@ constexpr std::string_view kMonthLabel = "月";
 constexpr std::string_view kDayLabel = "日";
 constexpr std::string_view kHourLabel = "时";
 constexpr std::string_view kMeasure = "测算";
-
-constexpr int kFirstYear = 1949;
-constexpr int kLastYear = 2030;
 
 QComboBox* birthBox(QWidget* parent, const char* objectName)
 {
@@ -52,24 +50,17 @@ void fillNumbers(QComboBox* box, int first, int last)
     for (int value = first; value <= last; ++value) box->addItem(QString::number(value));
 }
 
-// An index kept in the settings file: plain decimal digits, inside the list. Anything
-// else (an edited file, a main-window value this list lacks) selects the default,
-// and a default beyond the list (a year after the last one) selects its end.
-void selectStoredIndex(QComboBox* box, std::string_view key, int defaultIndex)
+// An index of the shared inputs inside this window's list, else the list's default.
+void selectIndex(QComboBox* box, int index, int defaultIndex)
 {
-    std::string stored = readSetting(SettingsSection, key, std::to_string(defaultIndex));
-    int index = -1;
-    if (!stored.empty() && stored.size() <= 4 && stored.find_first_not_of("0123456789") == std::string::npos)
-        index = std::stoi(stored);
-    if (index < 0 || index >= box->count()) index = std::clamp(defaultIndex, 0, box->count() - 1);
-    box->setCurrentIndex(index);
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : std::clamp(defaultIndex, 0, box->count() - 1));
 }
 
 std::string gbkText(const QComboBox* box) { return toGbk(box->currentText()); }
 
 }  // namespace
 
-BalanceWindow::BalanceWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+BalanceWindow::BalanceWindow(OwnerInputState& owner, QWidget* parent) : QWidget(parent, Qt::Window), m_owner(owner)
 {
     setObjectName(QStringLiteral("BalanceWindow"));
     setWindowTitle(toQString(kTitle));
@@ -116,46 +107,55 @@ BalanceWindow::BalanceWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(m_measure, &QPushButton::clicked, this, &BalanceWindow::buildReport);
 
     fillLists();
-    restoreInputs();
+    showInputs();
+    connect(&m_owner, &OwnerInputState::changed, this, &BalanceWindow::showInputs);
+    for (QLineEdit* box : {m_surname, m_givenName}) connect(box, &QLineEdit::textChanged, this, &BalanceWindow::takeEdit);
+    for (QComboBox* box : {m_year, m_month, m_day, m_hour})
+        connect(box, &QComboBox::currentIndexChanged, this, &BalanceWindow::takeEdit);
 }
 
 void BalanceWindow::fillLists()
 {
-    fillNumbers(m_year, kFirstYear, kLastYear);
+    fillNumbers(m_year, kFirstBirthYear, kLastBirthYear);
     fillNumbers(m_month, 1, 12);
     fillNumbers(m_day, 1, 31);
     fillNumbers(m_hour, 0, 23);
 }
 
-void BalanceWindow::restoreInputs()
+void BalanceWindow::showInputs()
 {
-    const QDate today = QDate::currentDate();
-    selectStoredIndex(m_year, settingKeys::BirthYear, today.year() - kFirstYear);
-    selectStoredIndex(m_month, settingKeys::BirthMonth, today.month() - 1);
-    selectStoredIndex(m_day, settingKeys::BirthDay, today.day() - 1);
-    selectStoredIndex(m_hour, settingKeys::BirthHour, 0);
-    // A name box keeps its own (empty) text when the file has no value.
-    m_surname->setText(toQString(readSetting(SettingsSection, settingKeys::OwnerSurname, toGbk(m_surname->text()))));
-    m_givenName->setText(
-        toQString(readSetting(SettingsSection, settingKeys::OwnerGivenName, toGbk(m_givenName->text()))));
+    m_showing = true;
+    const OwnerInputs& inputs = m_owner.inputs();
+    const OwnerInputs defaults = defaultOwnerInputs(localToday());
+    selectIndex(m_year, inputs.birthYearIndex, defaults.birthYearIndex);
+    selectIndex(m_month, inputs.birthMonthIndex, defaults.birthMonthIndex);
+    selectIndex(m_day, inputs.birthDayIndex, defaults.birthDayIndex);
+    selectIndex(m_hour, inputs.birthHourIndex, defaults.birthHourIndex);
+    const QString surname = toQString(inputs.surname), givenName = toQString(inputs.givenName);
+    if (m_surname->text() != surname) m_surname->setText(surname);
+    if (m_givenName->text() != givenName) m_givenName->setText(givenName);
+    m_showing = false;
 }
 
-void BalanceWindow::saveInputs()
+// Takes the user's edit into the shared inputs. A list whose stored value this
+// window cannot show (the hour "未知") keeps that value until the user picks another.
+void BalanceWindow::takeEdit()
 {
-    const std::pair<QComboBox*, std::string_view> boxes[] = {
-        {m_year, settingKeys::BirthYear},
-        {m_month, settingKeys::BirthMonth},
-        {m_day, settingKeys::BirthDay},
-        {m_hour, settingKeys::BirthHour}};
-    for (const auto& [box, key] : boxes)
-        if (box->currentIndex() >= 0) writeSetting(SettingsSection, key, std::to_string(box->currentIndex()));
-    writeSetting(SettingsSection, settingKeys::OwnerSurname, toGbk(m_surname->text()));
-    writeSetting(SettingsSection, settingKeys::OwnerGivenName, toGbk(m_givenName->text()));
+    if (m_showing) return;
+    OwnerInputs inputs = m_owner.inputs();
+    QObject* edited = sender();
+    if (edited == m_surname) inputs.surname = toGbk(m_surname->text());
+    else if (edited == m_givenName) inputs.givenName = toGbk(m_givenName->text());
+    else if (edited == m_year && m_year->currentIndex() >= 0) inputs.birthYearIndex = m_year->currentIndex();
+    else if (edited == m_month && m_month->currentIndex() >= 0) inputs.birthMonthIndex = m_month->currentIndex();
+    else if (edited == m_day && m_day->currentIndex() >= 0) inputs.birthDayIndex = m_day->currentIndex();
+    else if (edited == m_hour && m_hour->currentIndex() >= 0) inputs.birthHourIndex = m_hour->currentIndex();
+    m_owner.update(inputs);
 }
 
 void BalanceWindow::closeEvent(QCloseEvent* event)
 {
-    saveInputs();
+    m_owner.save();
     QWidget::closeEvent(event);
 }
 
@@ -171,12 +171,12 @@ void BalanceWindow::buildReport()
     m_report->setPlainText(toQString(report.text));
 }
 
-BalanceWindow* openBalanceWindow(QWidget* parent)
+BalanceWindow* openBalanceWindow(OwnerInputState& owner, QWidget* parent)
 {
     // A closed window may still await its deletion: open a new one then.
     static QPointer<BalanceWindow> open;
     if (!open || !open->isVisible()) {
-        open = new BalanceWindow(parent);
+        open = new BalanceWindow(owner, parent);
         open->setAttribute(Qt::WA_DeleteOnClose);
     }
     open->show();

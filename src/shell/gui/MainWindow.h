@@ -5,17 +5,23 @@
 // Construction runs startUp: it restores the inputs from the settings file and
 // lays out the window. Its last step, the start-up tasks, is announced by
 // startUpTasksDue() from the event loop, so whoever attaches to a new window
-// right after constructing it (attachMainWindowParts) still receives it.
+// right after constructing it (the program's wiring) still receives it.
 // Closing the window by any means runs shutDown, which saves the inputs and
 // then announces shuttingDown().
+//
+// The window knows no other window: a generation run reports to the slots
+// below, and the program's wiring connects them.
 
 #include <QMainWindow>
 
-#include "shell/MainWindowControls.h"
+#include "generation/GenerationRun.h"
+#include "shell/OwnerInputs.h"
+#include "shell/gui/MainWindowControls.h"
 
 namespace corvane {
 
 class AnchorLayout;
+class OwnerInputState;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -28,17 +34,34 @@ public:
     // Keeps a control at its distances to chosen edges of the central area on resize.
     AnchorLayout& anchors() { return *m_anchors; }
 
+    // The owner's name, sex and birth date, shared with every window that shows them.
+    OwnerInputState& ownerInputs() const { return *m_ownerInputs; }
+    // The inputs of a run as the boxes hold them.
+    GenerationRequest generationRequest() const;
+
     // Boxes and drop-down follow the selected name length; ends with the focus in box 1.
     void applyNameLengthLayout();
-    // Writes the owner row to the settings file.
+    // Takes the owner row into the shared owner inputs and writes them.
     void saveOwnerInputs();
-    // Saves the inputs and the window state; runs once, whatever closed the window.
+    // Saves the inputs and the window state in one write; runs once, whatever closed the window.
     void shutDown();
 
     // Pane 1 of the status bar.
     void showStatusText(const QString& text);
-    // Shows an outside page in the user's default browser.
-    void openOutsideUrl(const QString& url);
+
+    // What a generation run reports.
+    void showRunStarted();
+    void showCleanedFixedCharacters(const QStringList& texts);
+    void showCleanedRegionPrefix(const QString& text);
+    void showCleanedIndustrySuffix(const QString& text);
+    void showEmptiedList();
+    void showProgress(int position);
+    void showGenerateCaption(const QString& caption);
+    void showRunFinished();
+    // Generate and help wait while the combination window is open.
+    void showCombinationWindowOpen(bool open);
+    // The owner's name is wanted before a run.
+    void focusOwnerName();
 
 signals:
     // The five-element picture was clicked: opens the balance window.
@@ -58,6 +81,9 @@ private:
     void applyInputFont();
     void restoreNameInputs();
     void fillAndRestoreOwnerRow();
+    void showOwnerInputs();
+    OwnerInputs ownerRow() const;
+    void showSettingsNotice();
     void applyStoredWindowState();
     void connectControls();
     void hideResultButtons();
@@ -65,6 +91,7 @@ private:
 
     MainWindowControls m_controls;
     AnchorLayout* m_anchors = nullptr;
+    OwnerInputState* m_ownerInputs = nullptr;
     bool m_shutDownDone = false;
 };
 

@@ -1,10 +1,15 @@
 #pragma once
-// Drives a generation run from the main window: the Generate click, the mode
+// Drives a generation run for the window that owns the inputs: the mode
 // dispatch, the combination window, and a worker thread whose progress, rows
 // and questions come back to the window's thread in order. Rows arrive in
 // batches; questions are asked on the window's thread while the worker waits.
+//
+// The controller knows no window's controls: it reports what happens through
+// its signals, and the window that owns the buttons decides what they show.
 
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -15,11 +20,12 @@
 #include <vector>
 
 #include "generation/GenerationRun.h"
-#include "shell/MainWindowControls.h"
+#include "generation/gui/CombinationWindow.h"
+
+class QWidget;
 
 namespace corvane {
 
-class MainWindow;
 class ResultListModel;
 
 class GenerationController : public QObject {
@@ -27,7 +33,7 @@ class GenerationController : public QObject {
 public:
     // `window` parents the questions and the combination window; `directory`
     // is the program data directory that holds the combination archive.
-    GenerationController(const MainWindowControls& controls, std::string directory, QWidget* window);
+    GenerationController(std::string directory, QWidget* window);
     ~GenerationController() override;
 
     ResultListModel* model() const { return m_model; }
@@ -35,9 +41,11 @@ public:
     const std::string& resultBodies() const { return m_resultBodies; }
     const std::string& listNames() const { return m_listNames; }
     bool isRunning() const { return m_running; }
+    // The combination window while it is open, else null.
+    CombinationWindow* combinationWindow() const { return m_combinationWindow; }
 
-    // The Generate button's click.
-    void startGeneration();
+    // The Generate button's click, with the window's inputs.
+    void startGeneration(const GenerationRequest& request);
     // Stops a running worker at once (closing the window); nothing of the run is kept.
     void stop();
 
@@ -46,17 +54,30 @@ public:
     void setPools(const GeneratorPools& pools) { m_pools = &pools; }
 
 signals:
-    // The run has ended and the window shows its result.
+    // The owner's name is incomplete and the user chose not to go on.
+    void ownerNameWanted();
+    // The combination window opened (true) or closed (false).
+    void combinationWindowShown(bool shown);
+    void runStarted();
+    void fixedCharactersCleaned(const QStringList& texts);
+    void regionPrefixCleaned(const QString& text);
+    void industrySuffixCleaned(const QString& text);
+    // The list was emptied for the run's rows.
+    void listReset();
+    void progressChanged(int position);
+    void captionChanged(const QString& caption);
+    void statusChanged(const QString& text);
+    // The run has ended (also after a failure) and its result is complete.
     void runFinished();
 
 private:
     struct Update;
     class WorkerFrontEnd;
 
-    GenerationRequest readRequest(GenerationMode mode) const;
-    GenerationMode selectedMode() const;
-    void openCombinationWindow();
+    void openCombinationWindow(const GenerationRequest& request);
     void startRun(GenerationRequest request, std::vector<std::string> comboChars);
+    void runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
+                     std::uint64_t seed, const GeneratorPools& pools);
 
     // Worker side.
     void post(Update&& update);
@@ -70,13 +91,14 @@ private:
     void apply(Update& update);
     void answerQuestion();
 
-    MainWindowControls m_controls;
     std::string m_directory;
     QWidget* m_window;
     ResultListModel* m_model;
+    QPointer<CombinationWindow> m_combinationWindow;
     std::string m_resultBodies;
     std::string m_listNames;
     bool m_running = false;
+    bool m_stopped = false;
     std::optional<std::uint64_t> m_seed;
     const GeneratorPools* m_pools;
 
@@ -92,11 +114,5 @@ private:
     std::string m_question;
     std::optional<bool> m_answer;
 };
-
-// Creates the controller of a main window: Generate runs it, the result list
-// shows its model, closing the window stops its worker.
-GenerationController* attachGenerationRun(MainWindow& window);
-// The controller attached to the window, or null.
-GenerationController* generationControllerOf(const MainWindow& window);
 
 }  // namespace corvane

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <array>
 
+#include "gui/Pictures.h"
+
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -30,12 +32,6 @@ inline constexpr std::array<int, 3> FixedCharacterHintLeft = {272, 318, 369};
 inline constexpr int ProgressBarLeft = 7;
 inline constexpr int ProgressBarTop = 441;
 }  // namespace mainWindowLayout
-
-// Resource paths of the window's pictures.
-inline constexpr const char* TopRightPictureResource = ":/pictures/top-right.png";
-inline constexpr const char* FiveElementPictureResource = ":/pictures/five-elements.png";
-inline constexpr const char* ResultRowIconResource = ":/pictures/row-icon.png";
-inline constexpr const char* WindowIconResource = ":/pictures/window-icon.png";
 
 // A label that reports left clicks (the five-element picture, the window-state hot spot).
 class ClickableLabel : public QLabel {

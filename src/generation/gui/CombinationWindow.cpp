@@ -1,6 +1,5 @@
-#include "generation/CombinationWindow.h"
+#include "generation/gui/CombinationWindow.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,8 +9,8 @@
 
 #include "generation/CombinationMode.h"
 #include "generation/GenerationTexts.h"
-#include "platform/MessageBoxes.h"
-#include "platform/QtText.h"
+#include "gui/MessageBoxes.h"
+#include "gui/QtText.h"
 
 namespace corvane {
 
@@ -64,7 +63,6 @@ void CombinationWindow::confirm()
         return;
     }
     emit runRequested(confirmation.extraction.characters);
-    QApplication::processEvents();
     accept();
 }
 

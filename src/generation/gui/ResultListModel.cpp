@@ -1,10 +1,10 @@
-#include "generation/ResultListModel.h"
+#include "generation/gui/ResultListModel.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include "platform/QtText.h"
-#include "shell/MainWindowControls.h"
+#include "gui/QtText.h"
+#include "gui/Pictures.h"
 
 namespace corvane {
 

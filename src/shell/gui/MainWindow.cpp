@@ -1,10 +1,9 @@
-#include "shell/MainWindow.h"
+#include "shell/gui/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
@@ -14,10 +13,12 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 
-#include "platform/QtText.h"
-#include "shell/AnchorLayout.h"
+#include "gui/AnchorLayout.h"
+#include "gui/MessageBoxes.h"
+#include "gui/OwnerInputState.h"
+#include "gui/Pictures.h"
+#include "gui/QtText.h"
 #include "shell/OwnerInputs.h"
 #include "shell/ProductInfo.h"
 #include "shell/Settings.h"
@@ -25,8 +26,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kFirstBirthYear = 1949;
-constexpr int kLastBirthYear = 2030;
 constexpr int kNameLengthItems = 3;
 
 // The hint of the fixed-character row by name-length item: an example, and
@@ -56,12 +55,6 @@ void restoreText(QLineEdit* box, std::string_view key)
     box->setText(toQString(readSetting(SettingsSection, key, toGbk(box->text()))));
 }
 
-void restoreIndex(QComboBox* box, std::string_view key, int defaultIndex)
-{
-    // An index outside the list selects no item.
-    box->setCurrentIndex(readSettingIndex(SettingsSection, key, defaultIndex));
-}
-
 // "宋体" where it is installed, else the nearest Simplified Chinese Song-style
 // font. Only an installed family is named: an unknown one would let the font
 // fallback draw the text in a sans-serif face.
@@ -82,6 +75,9 @@ void fillNumbers(QComboBox* box, int first, int last)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
+    // Where the settings live decides everything read below.
+    determineSettingsFilePath();
+    m_ownerInputs = new OwnerInputState(this);
     m_controls = buildMainWindowControls(*this);
     setWindowIcon(QIcon(QString::fromLatin1(WindowIconResource)));
     resize(minimumSizeHint());
@@ -98,22 +94,19 @@ MainWindow::~MainWindow()
 
 void MainWindow::startUp()
 {
-    // 1-2: settings file (this also makes the data directory and its notice), title, program data.
-    determineSettingsFilePath();
     setWindowTitle(toQString(ProductTitle));
     QDir().mkpath(QString::fromStdString(programDataDirectory()));
-    // 3-5
     m_controls.progressBar->move(mainWindowLayout::ProgressBarLeft, mainWindowLayout::ProgressBarTop);
     registerAnchors();
     applyInputFont();
-    // 6-9
     restoreNameInputs();
     fillAndRestoreOwnerRow();
     applyNameLengthLayout();
     if (m_controls.regionPrefix->text().isEmpty()) m_controls.regionPrefix->setFocus();
-    // 10-11
     applyStoredWindowState();
+    // From the event loop, so that whoever attaches right after construction still hears it.
     QTimer::singleShot(0, this, &MainWindow::startUpTasksDue);
+    QTimer::singleShot(0, this, &MainWindow::showSettingsNotice);
 }
 
 void MainWindow::registerAnchors()
@@ -153,9 +146,9 @@ void MainWindow::applyInputFont()
 void MainWindow::restoreNameInputs()
 {
     QComboBox* length = m_controls.nameLength;
-    int item = readSettingIndex(SettingsSection, settingKeys::NameLength, length->currentIndex());
     // A run needs a length: a stored item outside the list keeps the present one.
-    if (item >= 0 && item < kNameLengthItems) length->setCurrentIndex(item);
+    length->setCurrentIndex(
+        readSettingIndex(SettingsSection, settingKeys::NameLength, length->currentIndex(), kNameLengthItems));
     restoreText(m_controls.regionPrefix, settingKeys::RegionName);
     restoreText(m_controls.industrySuffix, settingKeys::IndustryName);
     for (int i = 0; i < 5; ++i) restoreText(m_controls.fixedCharacters[i], settingKeys::FixedCharacters[i]);
@@ -169,20 +162,41 @@ void MainWindow::fillAndRestoreOwnerRow()
     fillNumbers(c.birthDay, 1, 31);
     fillNumbers(c.birthHour, 0, 23);
     c.birthHour->addItem(QStringLiteral("未知"));
+    showOwnerInputs();
+    connect(m_ownerInputs, &OwnerInputState::changed, this, &MainWindow::showOwnerInputs);
+}
 
-    const QDate today = QDate::currentDate();
-    restoreIndex(c.birthYear, settingKeys::BirthYear, today.year() - kFirstBirthYear);
-    restoreIndex(c.birthMonth, settingKeys::BirthMonth, today.month() - 1);
-    restoreIndex(c.birthDay, settingKeys::BirthDay, today.day() - 1);
-    restoreIndex(c.birthHour, settingKeys::BirthHour, 0);
-    restoreIndex(c.sex, settingKeys::Sex, c.sex->currentIndex());
-    restoreText(c.ownerSurname, settingKeys::OwnerSurname);
-    restoreText(c.ownerGivenName, settingKeys::OwnerGivenName);
+void MainWindow::showOwnerInputs()
+{
+    const MainWindowControls& c = m_controls;
+    const OwnerInputs& inputs = m_ownerInputs->inputs();
+    c.birthYear->setCurrentIndex(inputs.birthYearIndex);
+    c.birthMonth->setCurrentIndex(inputs.birthMonthIndex);
+    c.birthDay->setCurrentIndex(inputs.birthDayIndex);
+    c.birthHour->setCurrentIndex(inputs.birthHourIndex);
+    c.sex->setCurrentIndex(inputs.sexIndex);
+    const QString surname = toQString(inputs.surname), givenName = toQString(inputs.givenName);
+    if (c.ownerSurname->text() != surname) c.ownerSurname->setText(surname);
+    if (c.ownerGivenName->text() != givenName) c.ownerGivenName->setText(givenName);
+}
+
+OwnerInputs MainWindow::ownerRow() const
+{
+    const MainWindowControls& c = m_controls;
+    OwnerInputs inputs;
+    inputs.birthYearIndex = c.birthYear->currentIndex();
+    inputs.birthMonthIndex = c.birthMonth->currentIndex();
+    inputs.birthDayIndex = c.birthDay->currentIndex();
+    inputs.birthHourIndex = c.birthHour->currentIndex();
+    inputs.surname = toGbk(c.ownerSurname->text());
+    inputs.givenName = toGbk(c.ownerGivenName->text());
+    inputs.sexIndex = c.sex->currentIndex();
+    return inputs;
 }
 
 void MainWindow::applyStoredWindowState()
 {
-    switch (readSettingIndex(SettingsSection, settingKeys::WindowState, 3)) {
+    switch (readSettingIndex(SettingsSection, settingKeys::WindowState, 3, 4)) {
     case 2: setWindowState(Qt::WindowMinimized); break;
     case 3: setWindowState(Qt::WindowMaximized); break;
     default: setWindowState(Qt::WindowNoState); break;
@@ -204,16 +218,9 @@ void MainWindow::applyNameLengthLayout()
 
 void MainWindow::saveOwnerInputs()
 {
-    const MainWindowControls& c = m_controls;
-    OwnerInputs inputs;
-    inputs.birthYearIndex = c.birthYear->currentIndex();
-    inputs.birthMonthIndex = c.birthMonth->currentIndex();
-    inputs.birthDayIndex = c.birthDay->currentIndex();
-    inputs.birthHourIndex = c.birthHour->currentIndex();
-    inputs.surname = toGbk(c.ownerSurname->text());
-    inputs.givenName = toGbk(c.ownerGivenName->text());
-    inputs.sexIndex = c.sex->currentIndex();
-    corvane::saveOwnerInputs(inputs);
+    m_ownerInputs->update(ownerRow());
+    m_ownerInputs->save();
+    showSettingsNotice();
 }
 
 void MainWindow::shutDown()
@@ -221,21 +228,104 @@ void MainWindow::shutDown()
     if (m_shutDownDone) return;
     m_shutDownDone = true;
     const MainWindowControls& c = m_controls;
-    writeSettingIndex(SettingsSection, settingKeys::NameLength, c.nameLength->currentIndex());
-    writeSetting(SettingsSection, settingKeys::RegionName, toGbk(c.regionPrefix->text()));
-    writeSetting(SettingsSection, settingKeys::IndustryName, toGbk(c.industrySuffix->text()));
-    for (int i = 0; i < 5; ++i)
-        writeSetting(SettingsSection, settingKeys::FixedCharacters[i], toGbk(c.fixedCharacters[i]->text()));
+    m_ownerInputs->update(ownerRow());
+    const OwnerInputs& owner = m_ownerInputs->inputs();
     const Qt::WindowStates state = windowState();
     const int stateCode = (state & Qt::WindowMinimized) ? 2 : (state & Qt::WindowMaximized) ? 3 : 0;
-    writeSettingIndex(SettingsSection, settingKeys::WindowState, stateCode);
-    saveOwnerInputs();
+    // One write for the whole moment: a program killed while closing leaves the old file or the new one.
+    std::vector<IniEntry> entries = {
+        {settingKeys::NameLength, std::to_string(c.nameLength->currentIndex())},
+        {settingKeys::RegionName, toGbk(c.regionPrefix->text())},
+        {settingKeys::IndustryName, toGbk(c.industrySuffix->text())},
+    };
+    for (int i = 0; i < 5; ++i) entries.push_back({settingKeys::FixedCharacters[i], toGbk(c.fixedCharacters[i]->text())});
+    entries.push_back({settingKeys::WindowState, std::to_string(stateCode)});
+    entries.push_back({settingKeys::BirthYear, std::to_string(owner.birthYearIndex)});
+    entries.push_back({settingKeys::BirthMonth, std::to_string(owner.birthMonthIndex)});
+    entries.push_back({settingKeys::BirthDay, std::to_string(owner.birthDayIndex)});
+    entries.push_back({settingKeys::BirthHour, std::to_string(owner.birthHourIndex)});
+    entries.push_back({settingKeys::OwnerSurname, owner.surname});
+    entries.push_back({settingKeys::OwnerGivenName, owner.givenName});
+    entries.push_back({settingKeys::Sex, std::to_string(owner.sexIndex)});
+    writeSettings(SettingsSection, entries);
     emit shuttingDown();
+}
+
+void MainWindow::showSettingsNotice()
+{
+    const std::string notice = takeSettingsNotice();
+    if (!notice.empty()) showNotice(this, notice);
 }
 
 void MainWindow::showStatusText(const QString& text) { m_controls.statusPane->setText(text); }
 
-void MainWindow::openOutsideUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+GenerationRequest MainWindow::generationRequest() const
+{
+    const MainWindowControls& c = m_controls;
+    GenerationRequest request;
+    request.ownerSurname = toGbk(c.ownerSurname->text());
+    request.ownerGivenName = toGbk(c.ownerGivenName->text());
+    request.regionPrefix = toGbk(c.regionPrefix->text());
+    request.industrySuffix = toGbk(c.industrySuffix->text());
+    for (std::size_t k = 0; k < request.fixedChars.size(); ++k)
+        request.fixedChars[k] = toGbk(c.fixedCharacters[k]->text());
+    request.nameLength = std::clamp(c.nameLength->currentIndex() + 2, 2, 4);
+    request.mode = c.autoTwoMode->isChecked()       ? GenerationMode::AutoTwo
+                   : c.combinationMode->isChecked() ? GenerationMode::Combination
+                                                    : GenerationMode::AutoOne;
+    return request;
+}
+
+void MainWindow::showRunStarted()
+{
+    const MainWindowControls& c = m_controls;
+    c.helpButton->hide();
+    c.generateButton->setEnabled(false);
+    hideResultButtons();
+}
+
+void MainWindow::showCleanedFixedCharacters(const QStringList& texts)
+{
+    for (int k = 0; k < texts.size() && k < 4; ++k)
+        if (m_controls.fixedCharacters[k]->text() != texts[k]) m_controls.fixedCharacters[k]->setText(texts[k]);
+}
+
+void MainWindow::showCleanedRegionPrefix(const QString& text) { m_controls.regionPrefix->setText(text); }
+
+void MainWindow::showCleanedIndustrySuffix(const QString& text) { m_controls.industrySuffix->setText(text); }
+
+void MainWindow::showEmptiedList()
+{
+    const MainWindowControls& c = m_controls;
+    c.fixedCharacters[0]->setFocus();
+    c.progressBar->setValue(0);
+    c.progressBar->show();
+    c.resultList->setEnabled(false);
+}
+
+void MainWindow::showProgress(int position) { m_controls.progressBar->setValue(position); }
+
+void MainWindow::showGenerateCaption(const QString& caption) { m_controls.generateButton->setText(caption); }
+
+void MainWindow::showRunFinished()
+{
+    const MainWindowControls& c = m_controls;
+    c.progressBar->hide();
+    c.generateButton->setEnabled(true);
+    c.filterButton->show();
+    c.attributesButton->show();
+    c.resultList->setEnabled(true);
+}
+
+void MainWindow::showCombinationWindowOpen(bool open)
+{
+    // A run the combination window started keeps Generate disabled until it ends.
+    const bool running = !m_controls.progressBar->isHidden();
+    m_controls.generateButton->setEnabled(!open && !running);
+    m_controls.helpButton->setEnabled(!open);
+}
+
+void MainWindow::focusOwnerName() { m_controls.ownerSurname->setFocus(); }
 
 void MainWindow::connectControls()
 {

@@ -1,4 +1,4 @@
-#include "shell/MainWindowControls.h"
+#include "shell/gui/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -12,9 +12,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
-
-// The pictures live in a static library: their registration must be pulled in by hand.
-static void registerPictureResources() { Q_INIT_RESOURCE(pictures); }
 
 namespace corvane {
 
@@ -195,7 +192,7 @@ void buildBottomRow(ControlFactory& make, MainWindowControls& c)
 
 MainWindowControls buildMainWindowControls(QMainWindow& window)
 {
-    registerPictureResources();
+    registerPictures();
     using namespace mainWindowLayout;
     MainWindowControls c;
     auto* area = new QWidget(&window);

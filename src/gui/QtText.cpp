@@ -1,4 +1,4 @@
-#include "platform/QtText.h"
+#include "gui/QtText.h"
 
 #include "platform/GbkConversion.h"
 

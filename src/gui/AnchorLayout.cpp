@@ -1,4 +1,4 @@
-#include "shell/AnchorLayout.h"
+#include "gui/AnchorLayout.h"
 
 #include <QEvent>
 #include <algorithm>

@@ -1,0 +1,18 @@
+#pragma once
+// The one place that knows every window: it attaches the windows of each area
+// to a main window and connects what they report to what the main window shows.
+
+namespace corvane {
+
+class GenerationController;
+class MainWindow;
+
+// Attaches the generation run and the result list, the balance window's opener
+// and the start-up tasks to a newly constructed main window. The desktop
+// program calls it right after constructing the window, before the event loop.
+void attachMainWindowParts(MainWindow& window);
+
+// The generation run attached to the window, or null.
+GenerationController* generationControllerOf(const MainWindow& window);
+
+}  // namespace corvane
