@@ -238,10 +238,6 @@ class Knowledge:
                 return variant
         return candidates[0]
 
-    def other_forms(self, character):
-        """Traditional candidates besides the character itself."""
-        return [c for c in self.opencc.get(character, []) if c != character and len(c) == 1 and encodable(c)]
-
     # --- stroke counts
 
     NUMERALS = dict(zip("一二三四五六七八九十", range(1, 11)))
@@ -529,10 +525,8 @@ def element_table(model, names, counted_earlier):
         if c in components:
             continue
         group = group_overrides.get(c, model.kangxi(c))
-        assert group is not None, c
-        if not 1 <= group <= 30:
-            print("out of range", c, group)
-            continue
+        # A form beyond the groups (籲 32) needs a group override.
+        assert group is not None and 1 <= group <= 30, (c, group)
         members.append((c, group))
     classes = {c: element_of(model, c, element_overrides) for c, _ in members}
     # A simplified character that is a traditional character in its own right
