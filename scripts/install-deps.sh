@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   fonts-noto-cjk xvfb xauth
+  # tools/knowledge/generate.py --check: Unihan and OpenCC's character table
+  python3 unicode-data opencc libopencc-data
 )
 
 missing=()

@@ -627,7 +627,9 @@ TEST_F(CharacterTablesData, ElementStrokeTableMembers)
         unsigned trail = byteAt(member, 1);
         if (trail == '|' || trail == '{' || trail == '}') ++separatorBytes;
     }
-    EXPECT_EQ(outside, 485);
+    // Every GB2312 hanzi but the 41 bare components stands in the table, so 437
+    // members from outside GB2312 make up the 7,159.
+    EXPECT_EQ(outside, 437);
     EXPECT_EQ(repeated, 30);
     EXPECT_EQ(separatorBytes, 10);
     EXPECT_EQ(groupsOf[g("泛")].size(), 3u);

@@ -25,6 +25,8 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "data", "knowledge")
+# The rule's count of each character's shown form, for the data lint.
+FORM_COUNTS = os.path.join(ROOT, "tests", "knowledge_data", "KangxiFormCounts.txt")
 UNIHAN_DIR = "/usr/share/unicode"
 OPENCC_DIR = "/usr/share/opencc"
 
@@ -40,8 +42,7 @@ TRADLIST_BAR_FORMS = 8            # traditional forms whose second byte is "|"
 KANGXI_LEVEL1 = 2828
 KANGXI_LEVEL2 = 711
 ELEMENT_TABLE_BYTES = 15998
-ELEMENT_OUTSIDE_GB2312 = 485
-ELEMENT_GB2312 = 6674
+ELEMENT_DISTINCT = 7159          # GB2312 members plus those outside GB2312
 ELEMENT_SEPARATOR_BYTES = 10     # members whose second byte is { | or }
 ELEMENT_DUPLICATES = 30
 DICTIONARY_LINES = 21082
@@ -88,16 +89,30 @@ def read_opencc():
     return table
 
 
+# The Kangxi dictionary orders its 214 radicals by stroke count; a radical's
+# full form counts the strokes of its place in that order. This differs from
+# the modern glyph Unihan counts for 廴 3, 瓦 5, 骨 10, 鬼 10, 鼎 13, 龜 16.
+KANGXI_RADICAL_GROUPS = [(1, 1), (7, 2), (30, 3), (61, 4), (95, 5), (118, 6), (147, 7), (167, 8),
+                         (176, 9), (187, 10), (195, 11), (201, 12), (205, 13), (209, 14), (211, 15),
+                         (212, 16), (214, 17)]
+
+
+def kangxi_radical_strokes(number):
+    return max(strokes for first, strokes in KANGXI_RADICAL_GROUPS if first <= number)
+
+
 def read_radicals(unihan):
     strokes = {}
+    characters = {}
     for line in open(os.path.join(UNIHAN_DIR, "CJKRadicals.txt"), encoding="utf-8"):
         if line.startswith("#") or not line.strip():
             continue
         number, _, ideograph = [part.strip() for part in line.split(";")]
         if number.endswith("'"):
             continue
-        strokes[int(number)] = first_int(unihan[chr(int(ideograph, 16))]["kTotalStrokes"])
-    return strokes
+        strokes[int(number)] = kangxi_radical_strokes(int(number))
+        characters[int(number)] = chr(int(ideograph, 16))
+    return strokes, characters
 
 
 def read_overrides():
@@ -190,7 +205,7 @@ class Knowledge:
     def __init__(self):
         self.unihan = read_unihan()
         self.opencc = read_opencc()
-        self.radical_strokes = read_radicals(self.unihan)
+        self.radical_strokes, self.radical_characters = read_radicals(self.unihan)
         self.overrides = read_overrides()
         self.level1, self.level2 = gb2312_hanzi()
         self.hanzi = self.level1 + self.level2
@@ -223,10 +238,6 @@ class Knowledge:
                 return variant
         return candidates[0]
 
-    def other_forms(self, character):
-        """Traditional candidates besides the character itself."""
-        return [c for c in self.opencc.get(character, []) if c != character and len(c) == 1 and encodable(c)]
-
     # --- stroke counts
 
     NUMERALS = dict(zip("一二三四五六七八九十", range(1, 11)))
@@ -248,9 +259,15 @@ class Knowledge:
         if parts is None:
             return None
         radical, residual = parts
+        written = first_int(self.unihan[form]["kTotalStrokes"])
         if residual <= 0:
-            return first_int(self.unihan[form]["kTotalStrokes"])
-        return self.radical_strokes[radical] + residual
+            # A radical itself: its own strokes (王 4, 才 3); the radical
+            # characters by the dictionary's count (廴 3, 鬼 10).
+            return self.radical_strokes[radical] if form == self.radical_characters[radical] else written
+        # Full forms only add strokes: where Unihan's residual counts an inner
+        # component short (此 in 紫, 攵 in 整, 氺 in 泰, 臼 in 興), the form's
+        # own count is the floor.
+        return max(self.radical_strokes[radical] + residual, written)
 
     def kangxi(self, character):
         """Count of a GB2312 character by its traditional form."""
@@ -371,9 +388,13 @@ def name_char_list(model):
     tail = o["namechar-tail"][0]
     added = [c for entry in o["namechar-add"] for c in entry]
     keep = set("一上天公王司地有明技星科海限系") | set(head) | set(tail) | set(added)
-    omitted = {c for key in ("namechar-omit", "kangxi-omit") for entry in o[key] for c in entry}
+    omitted = {c for key in ("namechar-omit", "kangxi-omit", "component") for entry in o[key] for c in entry}
+    forced = {entry[0] for entry in o["tradlist-form"]}
+    # Characters whose shown traditional form is the character itself; a
+    # character counted by another form (松 by 鬆) stays out.
     pool = [c for c in model.ranked(model.hanzi)
-            if (not model.other_forms(c) or c in added) and c not in omitted and 1 <= model.kangxi(c) <= 24]
+            if (model.traditional[c] == c and c not in forced or c in added) and c not in omitted
+            and 1 <= model.kangxi(c) <= 24]
     fixed = set(head) | set(tail)
     body_pool = [c for c in pool if c not in fixed]
     size = NAMECHAR_SIZE - len(head) - len(tail)
@@ -394,15 +415,12 @@ def trad_list(model, names):
     tail = o["tradlist-tail"][0]
     forced = dict(o["tradlist-form"])
     names = set(names)
-    omitted = {c for key in ("namechar-omit", "kangxi-omit") for entry in o[key] for c in entry}
+    omitted = {c for key in ("namechar-omit", "kangxi-omit", "component") for entry in o[key] for c in entry}
 
     def form(c):
-        if c in forced:
-            return forced[c]
-        if model.traditional[c] != c:
-            return model.traditional[c]
-        others = model.other_forms(c)
-        return others[0] if others else c
+        # The form the lookup shows; another form only where the overrides
+        # say so (松 by 鬆, 钟 alone by 鍾).
+        return forced.get(c, model.traditional[c])
 
     pool = []
     counts = {}
@@ -415,7 +433,7 @@ def trad_list(model, names):
             continue
         pool.append(c)
         counts[c] = count
-    keep = set(head) | set(tail) | {"东"}
+    keep = set(head) | set(tail) | set(forced) | {"东"}
     fixed = set(head) | set(tail)
     body_pool = [c for c in pool if c not in fixed]
     size = TRADLIST_SIZE - len(head) - len(tail)
@@ -444,7 +462,7 @@ def kangxi_list(model):
     for entry in o["kangxi-list"]:
         fixed[entry[0]] = [int(v) for v in entry[1:]]
     twice = [c for entry in o["kangxi-twice"] for c in entry]
-    omitted = {c for entry in o["kangxi-omit"] for c in entry}
+    omitted = {c for key in ("kangxi-omit", "component") for entry in o[key] for c in entry}
     late_records = [c for entry in o["kangxi-late"] for c in entry]
 
     def records(c):
@@ -458,7 +476,8 @@ def kangxi_list(model):
             return [first, second]
         return [first]
 
-    keep = set(fixed) | set(twice) | set(model.level1[:8]) | {"松"}
+    keep = set(fixed) | set(twice) | set(model.level1[:8]) | {"松"} | \
+        {c for entry in o["kangxi-keep"] for c in entry}
     chosen = []
     for level, size in ((model.level1, KANGXI_LEVEL1), (model.level2, KANGXI_LEVEL2)):
         pool = [c for c in model.ranked(level)
@@ -492,60 +511,32 @@ def kangxi_list(model):
     return bytes(out), entries
 
 
-def element_table(model, names):
+def element_table(model, names, counted_earlier):
     o = model.overrides
     element_overrides = {c: e for c, e in o["element"]}
     group_overrides = {c: int(n) for c, n in o["group"]}
     extra_groups = {entry[0]: [int(v) for v in entry[1:]] for entry in o["group-extra"]}
-    variant_forms = set()
-    for line in open(os.path.join(UNIHAN_DIR, "CJKRadicals.txt"), encoding="utf-8"):
-        if line.startswith("#") or not line.strip():
-            continue
-        number, _, ideograph = [part.strip() for part in line.split(";")]
-        if number.endswith("'"):
-            variant_forms.add(chr(int(ideograph, 16)))
-
-    kept = {c for entry in o["member"] for c in entry}
-    omitted = {c for entry in o["omit"] for c in entry}
-
-    def in_use(c):
-        entry = model.unihan[c]
-        if c in kept or c in omitted:
-            return c in kept
-        # Bare components (亻 冫 讠 ...) are no characters of their own.
-        return "kFrequency" in entry or "kHanyuPinlu" in entry or "kGradeLevel" in entry or \
-            (c not in variant_forms and model.radical_residual(c)[1] > 0)
+    components = {c for entry in o["component"] for c in entry}
 
     groups = collections.defaultdict(list)     # group -> [(character)]
     members = []
+    # Every GB2312 hanzi but the bare components (亻 氵 扌 艹 ...).
     for c in model.hanzi:
-        if not in_use(c):
+        if c in components:
             continue
         group = group_overrides.get(c, model.kangxi(c))
-        if group is None or not 1 <= group <= 30:
-            continue
+        # A form beyond the groups (籲 32) needs a group override.
+        assert group is not None and 1 <= group <= 30, (c, group)
         members.append((c, group))
-    # The rarest characters (no frequency data, last in code order) stay out
-    # as long as their group keeps something in every section they are in.
     classes = {c: element_of(model, c, element_overrides) for c, _ in members}
-    surplus = len(members) - ELEMENT_GB2312
-    section_sizes = collections.Counter((g, classes[c]) for c, g in members)
-    rare = [c for c in reversed(model.ranked([c for c, _ in members])) if c not in kept]
-    dropped = set()
-    for c in rare:
-        if len(dropped) == surplus:
-            break
-        group = dict(members)[c]
-        if section_sizes[(group, classes[c])] > 1 and group != 29:
-            dropped.add(c)
-            section_sizes[(group, classes[c])] -= 1
-    members = [(c, g) for c, g in members if c not in dropped]
     # A simplified character that is a traditional character in its own right
     # also stands in the group of its own count (干 3 besides 幹 13).
+    # Its first occurrence is then in the group of its own form, so only a
+    # character that an earlier table counts by its traditional form qualifies.
     doubles = [c for c in model.ranked(model.hanzi)
                if c in model.opencc.get(c, []) and model.traditional[c] != c
                and model.kangxi_of_form(c) != model.kangxi(c) and c not in group_overrides
-               and 3 <= model.kangxi_of_form(c) <= 28 and in_use(c)]
+               and 3 <= model.kangxi_of_form(c) <= 28 and c not in components and c in counted_earlier]
     doubles = doubles[:ELEMENT_DUPLICATES - len(extra_groups)]
     for c in doubles:
         members.append((c, model.kangxi_of_form(c)))
@@ -568,7 +559,8 @@ def element_table(model, names):
     def separator_byte(c):
         return gbk(c)[1] in b"{|}"
 
-    picked = ranked_outside[:ELEMENT_OUTSIDE_GB2312 - len(added)]
+    gb2312_members = len({c for c, _ in members if c in model.gb2312})
+    picked = ranked_outside[:ELEMENT_DISTINCT - gb2312_members - len(added)]
     picked = balance(picked, ranked_outside, set(), separator_byte,
                      ELEMENT_SEPARATOR_BYTES - sum(1 for c in added if separator_byte(c)))
     outside = picked + added
@@ -700,6 +692,61 @@ def traditional_table(model):
     return b"".join(lines)
 
 
+# ---------------------------------------------------------------- consistency
+
+def first_group(layout):
+    groups = {}
+    for n, sections in layout:
+        for _, chars in sections:
+            for c in chars:
+                groups.setdefault(c, n)
+    return groups
+
+
+def shown_form(model, character):
+    """The traditional form the lookup shows for the single character."""
+    single = dict(model.overrides["single-form"])
+    return single.get(character, model.traditional[character])
+
+
+def check_counts(model, earlier, groups):
+    """The count the lookups give (first table that knows the character) must
+    be the Kangxi count of the shown traditional form, apart from the listed
+    exceptions; every character but the bare components must have one."""
+    exceptions = {entry[0]: int(entry[1]) for entry in model.overrides["exception"]}
+    components = {c for entry in model.overrides["component"] for c in entry}
+    problems = []
+    for c in model.hanzi:
+        effective = earlier.get(c, groups.get(c, 0))
+        expected = exceptions.get(c, model.kangxi_of_form(shown_form(model, c)))
+        if c in components:
+            if effective:
+                problems.append("%s is a bare component but counts %d" % (c, effective))
+            continue
+        if effective != expected:
+            problems.append("%s counts %d, its form %s %d" % (c, effective, shown_form(model, c), expected))
+        if c not in groups:
+            problems.append("%s has no element" % c)
+    for c, count in exceptions.items():
+        if model.kangxi_of_form(shown_form(model, c)) == count:
+            problems.append("exception %s %d is the rule's count anyway" % (c, count))
+    if problems:
+        sys.exit("counts that disagree:\n  " + "\n  ".join(problems))
+
+
+def form_count_text(model):
+    """UTF-8 lines "character form count" for every GB2312 hanzi that is not a
+    bare component: the shown traditional form and its count by the rule."""
+    components = {c for entry in model.overrides["component"] for c in entry}
+    lines = ["# Generated by tools/knowledge/generate.py: each GB2312 hanzi (bare components",
+             "# left out), the traditional form the lookup shows, that form's Kangxi count."]
+    for c in model.hanzi:
+        if c not in components:
+            form = shown_form(model, c)
+            lines.append("%s %s %d" % (c, form, model.kangxi_of_form(form)))
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -707,10 +754,18 @@ def main():
     model = Knowledge()
     files = {}
     files["SimplifiedStrokeArray.inc"], _ = simplified_stroke_array(model)
-    files["NameCharStrokeList.txt"], names, _ = name_char_list(model)
-    files["TraditionalStrokeList.txt"], trads, _, _ = trad_list(model, names)
+    files["NameCharStrokeList.txt"], names, name_counts = name_char_list(model)
+    files["TraditionalStrokeList.txt"], trads, trad_counts, _ = trad_list(model, names)
     files["KangxiStrokeList.txt"], kangxi_entries = kangxi_list(model)
-    layout, classes, members, outside, doubles = element_table(model, names)
+    earlier = {}
+    for c in names:
+        earlier.setdefault(c, name_counts[c])
+    for c in trads:
+        earlier.setdefault(c, trad_counts[c])
+    for c, value, _ in kangxi_entries:
+        earlier.setdefault(c, value)
+    counted_earlier = {c for c, value in earlier.items() if value == model.kangxi(c)}
+    layout, classes, members, outside, doubles = element_table(model, names, counted_earlier)
     files["ElementStrokeTable.txt"], files["StrokeGroupTable.txt"] = render_element_tables(layout)
     files["DictionaryIndex.txt"], rows = dictionary_index(model)
     files["TraditionalCharacterTable.txt"] = traditional_table(model)
@@ -732,6 +787,9 @@ def main():
     print("classes", " ".join("%s %d" % (e, totals[e]) for e in "木水金火土"))
     print("dictionary %d lines, %d bytes" % (len(rows), len(files["DictionaryIndex.txt"])))
 
+    check_counts(model, earlier, first_group(layout))
+    form_counts = form_count_text(model)
+
     os.makedirs(OUT, exist_ok=True)
     stale = []
     for name, content in files.items():
@@ -742,6 +800,12 @@ def main():
         else:
             with open(path, "wb") as handle:
                 handle.write(content)
+    if check:
+        if not os.path.exists(FORM_COUNTS) or open(FORM_COUNTS, "rb").read() != form_counts:
+            stale.append(os.path.relpath(FORM_COUNTS, ROOT))
+    else:
+        with open(FORM_COUNTS, "wb") as handle:
+            handle.write(form_counts)
     if stale:
         sys.exit("out of date: " + ", ".join(stale))
 
