@@ -5,7 +5,7 @@
 
 namespace corvane::generation {
 
-extern const std::string_view kGenerateCaption;
+extern const std::string_view kGenerateCaption;  // "生成"
 
 // 公司老板姓名未设置完整,是否继续？
 extern const std::string_view kOwnerIncompleteQuestion;
@@ -17,12 +17,12 @@ extern const std::string_view kCombinationLengthMessage;
 extern const std::string_view kPrefixQuestionStart;
 // '行业后缀'内含非中文字符'
 extern const std::string_view kSuffixQuestionStart;
-extern const std::string_view kCleanQuestionEnd;
+extern const std::string_view kCleanQuestionEnd;  // "',是否清除?"
 
 // 提示:在表格上点击鼠标右键有操作菜单；直接双击表格一行可以查看评分。
 extern const std::string_view kResultListHint;
 
-extern const std::string_view kProgressStatusStart;
+extern const std::string_view kProgressStatusStart;  // "进度："
 // 生成时出错，已停止： + what went wrong
 extern const std::string_view kRunFailedMessage;
 
@@ -33,15 +33,15 @@ extern const std::string_view kCombinationTitle;
 extern const std::string_view kCombinationInitialText;
 // 请输入要用于取名的汉字。格式随意，软件会智能提取汉字。
 extern const std::string_view kCombinationInstruction;
-extern const std::string_view kCombinationOk;
-extern const std::string_view kCombinationCancel;
+extern const std::string_view kCombinationOk;  // "确定(&O)"
+extern const std::string_view kCombinationCancel;  // "取消(&E)"
 // 为保证正常运行,请不要输入超过50个汉字.当前字数:
 extern const std::string_view kTooManyCharactersStart;
 // 组词模式存档.txt
 extern const std::string_view kCombinationArchiveName;
 
 // Defaults of the window's boxes.
-extern const std::string_view kDefaultRegionPrefix;
-extern const std::string_view kDefaultIndustrySuffix;
+extern const std::string_view kDefaultRegionPrefix;  // "苏州"
+extern const std::string_view kDefaultIndustrySuffix;  // "软件有限公司"
 
 }  // namespace corvane::generation

@@ -22,24 +22,24 @@ namespace corvane {
 
 inline constexpr std::string_view SettingsSection = "Corvane";
 // The remembered content-server line.
-extern const std::string_view SiteSection;
+extern const std::string_view SiteSection;  // "最佳速度的站点"
 
 // Keys of the settings file (GBK). Drop-down selections are stored as the
 // 0-based item index in decimal digits.
 namespace settingKeys {
-extern const std::string_view NameLength;
-extern const std::string_view RegionName;
-extern const std::string_view IndustryName;
+extern const std::string_view NameLength;  // "名称字数"
+extern const std::string_view RegionName;  // "地区名"
+extern const std::string_view IndustryName;  // "类别名"
 inline constexpr std::string_view FixedCharacters[5] = {"A1", "A2", "A3", "A4", "A5"};
-extern const std::string_view WindowState;
-extern const std::string_view BirthYear;  // 0 = 1949
-extern const std::string_view BirthMonth;  // 0 = January
-extern const std::string_view BirthDay;  // 0 = day 1
-extern const std::string_view BirthHour;  // 24 = 未知
-extern const std::string_view Sex;  // 0 男, 1 女
-extern const std::string_view OwnerSurname;
-extern const std::string_view OwnerGivenName;
-extern const std::string_view SiteAddress;  // (SiteSection)
+extern const std::string_view WindowState;  // "位置A": 0 normal, 2 minimised, 3 maximised
+extern const std::string_view BirthYear;  // "选项18", 0 = 1949
+extern const std::string_view BirthMonth;  // "选项21", 0 = January
+extern const std::string_view BirthDay;  // "选项22", 0 = day 1
+extern const std::string_view BirthHour;  // "选项23", 24 = 未知
+extern const std::string_view Sex;  // "选项sx", 0 男, 1 女
+extern const std::string_view OwnerSurname;  // "老板姓名1"
+extern const std::string_view OwnerGivenName;  // "老板姓名2"
+extern const std::string_view SiteAddress;  // "站点地址" (in SiteSection)
 }  // namespace settingKeys
 
 // "用户注意.txt" and its content, CR LF included.

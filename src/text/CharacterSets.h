@@ -17,6 +17,6 @@ inline constexpr std::string_view NameRemovalSet = "0123456789abcdefghijklmnopqr
 inline constexpr std::string_view DuplicateQueryCleanSet = "0123456789abcdefghijklmnopqrstuvwxyz?!.()[]{};:,<>|\\/-+='";
 
 // Half-width and full-width (A1 A1) space.
-extern const std::string_view SpaceSet;
+extern const std::string_view SpaceSet;  // " 　"
 
 }  // namespace corvane

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-extern const std::string_view QuestionTitle;
-extern const std::string_view NoticeTitle;
+extern const std::string_view QuestionTitle;  // "询问"
+extern const std::string_view NoticeTitle;  // "提示"
 
 }  // namespace corvane

@@ -208,6 +208,38 @@ private slots:
         QTRY_VERIFY((opened = mainWindow.findChild<BalanceWindow*>()) && opened->isVisible());
         opened->close();
     }
+
+    // Both windows show one copy of the owner's inputs: the last edit wins,
+    // whichever window made it, and the main window's close keeps it.
+    void anEditInTheBalanceWindowSurvivesTheMainWindowsClose()
+    {
+        writeSetting(SettingsSection, kSurnameKey, gbk("王"));
+        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
+        {
+            MainWindow mainWindow;
+            attachMainWindowParts(mainWindow);
+            mainWindow.show();
+            BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
+            auto* surname = child<QLineEdit>(window, "surname");
+            surname->setFocus();
+            surname->end(false);
+            QTest::keyClicks(surname, QStringLiteral("Z"));
+            QCOMPARE(mainWindow.controls().ownerSurname->text(), QStringLiteral("王Z"));  // shown at once
+            window->close();
+            QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+        }
+        QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+        // A value the balance window cannot show stays until the user picks another.
+        QCOMPARE(readSetting(SettingsSection, kHourKey, ""), std::string("24"));
+
+        // And the other way round: the main window's edit shows in an open balance window.
+        MainWindow mainWindow;
+        BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
+        mainWindow.controls().ownerGivenName->setText(QStringLiteral("五"));
+        mainWindow.saveOwnerInputs();
+        QCOMPARE(child<QLineEdit>(window, "givenName")->text(), QStringLiteral("五"));
+        window->close();
+    }
 };
 
 QTEST_MAIN(BalanceWindowTest)

@@ -153,6 +153,47 @@ private slots:
         QCOMPARE(m_controller->model()->index(0, 7).data().toString().size(), 4);
     }
 
+    // Closing the main window while a question or the combination window is
+    // open: no crash, no worker left behind, the inputs saved.
+    void closingTheMainWindowWhileAWindowOfTheRunIsOpen_data()
+    {
+        QTest::addColumn<bool>("combination");
+        QTest::newRow("owner-name question") << false;
+        QTest::newRow("combination window") << true;
+    }
+
+    void closingTheMainWindowWhileAWindowOfTheRunIsOpen()
+    {
+        QFETCH(bool, combination);
+        const auto& c = controls();
+        c.regionPrefix->setText(QStringLiteral("杭州"));
+        if (combination) select(c.combinationMode, 0);
+        else c.ownerGivenName->clear();
+        bool closed = false;
+        auto* timer = new QTimer(m_window.get());
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, [&, timer] {
+            QWidget* open = QApplication::activeModalWidget();
+            if (!open) return;
+            timer->stop();
+            QVERIFY(combination ? qobject_cast<corvane::CombinationWindow*>(open) != nullptr
+                                : qobject_cast<QMessageBox*>(open) != nullptr);
+            m_window->close();
+            // The program quits here, which ends every open box; a test closes the box itself.
+            if (QWidget* stillOpen = QApplication::activeModalWidget()) stillOpen->close();
+            closed = true;
+        });
+        timer->start();
+        c.generateButton->click();
+        QTRY_VERIFY(closed);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(!m_controller->isRunning());
+        QCOMPARE(m_controller->model()->rowCount(), 0);
+        m_window.reset();
+        QCOMPARE(corvane::readSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
+                 corvane::toGbk(QStringLiteral("杭州")));
+    }
+
     void prefixQuestionIsAskedWhileTheWorkerWaits()
     {
         const auto& c = controls();

@@ -180,6 +180,27 @@ TEST_F(IniFileTest, WritesReplaceTheFileWholeAndKeepItsMode)
     EXPECT_EQ(read("Corvane", "A1"), "3");
 }
 
+// The keys of one moment go in one replace: the file is the same as after the
+// writes one by one, so nothing a reader of the file relies on changes.
+TEST_F(IniFileTest, SeveralKeysInOneWriteGiveTheBytesOfOneByOneWrites)
+{
+    const std::vector<corvane::IniEntry> entries = {
+        {"Name", "new"}, {"A1", ""}, {"Fresh", "value"}, {"Name", "again"}, {"Url", "x\r\ninjected=1"}};
+    for (const std::string& start : {std::string(), kOddFile, std::string("[Other]\r\nk=v\r\n"),
+                                     std::string("\xEF\xBB\xBF[Corvane]\nName=old\n\n[Corvane]\nA1=z")}) {
+        setContent(start);
+        for (const auto& entry : entries) writeIniValue(path(), "Corvane", entry.key, entry.value);
+        const std::string oneByOne = content();
+        setContent(start);
+        EXPECT_TRUE(corvane::writeIniValues(path(), "Corvane", entries));
+        EXPECT_EQ(content(), oneByOne) << start;
+    }
+    // A key that cannot be written refuses the whole moment: nothing half done.
+    setContent("[Corvane]\r\nName=old\r\n");
+    EXPECT_FALSE(corvane::writeIniValues(path(), "Corvane", {{"Name", "new"}, {"bad=key", "v"}}));
+    EXPECT_EQ(content(), "[Corvane]\r\nName=old\r\n");
+}
+
 TEST_F(IniFileTest, FilesThatCannotBeSettingsAreLeftAlone)
 {
     // Too big to be a settings file: defaults, and no write.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,3 +150,125 @@ TEST(Settings, OwnerInputsAreWrittenInTheirOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// Root ignores permission bits: the cases that rest on them cannot be made here then.
+bool permissionsBindUs() { return ::geteuid() != 0; }
+
+std::string kelvimar(const TemporaryHome& home) { return (home.root() / "config" / "Kelvimar.txt").string(); }
+
+}  // namespace
+
+// A settings file that cannot serve where it lies is never dropped in silence:
+// its values move to the fallback file, and the user is told once.
+TEST(Settings, ASettingsFileThatCannotBeSavedMovesToTheFallbackWithANotice)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(TemporaryHome&)> spoil;  // false: cannot be made here
+        bool valuesCarryOver;
+    };
+    const std::vector<Case> cases = {
+        {"over the size limit",
+         [](TemporaryHome& home) {
+             writeWholeFile(home.dataDirectory() / "Tavemosoft.p",
+                            "[Corvane]\r\nA1=x\r\n" + std::string(17 * 1024 * 1024, 'x'));
+             return true;
+         },
+         false},
+        {"a directory in its place",
+         [](TemporaryHome& home) {
+             fs::create_directory(home.dataDirectory() / "Tavemosoft.p");
+             return true;
+         },
+         false},
+        {"a read-only data directory with a writable notice file",
+         [](TemporaryHome& home) {
+             writeWholeFile(home.dataDirectory() / "Tavemosoft.p", "[Corvane]\r\nA1=kept\r\n");
+             fs::permissions(home.dataDirectory(), fs::perms::owner_read | fs::perms::owner_exec);
+             return permissionsBindUs();
+         },
+         true},
+        {"a read-only data directory without a notice file",
+         [](TemporaryHome& home) {
+             writeWholeFile(home.dataDirectory() / "Tavemosoft.p", "[Corvane]\r\nA1=kept\r\n");
+             fs::remove(home.dataDirectory() / kNoticeName);
+             fs::permissions(home.dataDirectory(), fs::perms::owner_read | fs::perms::owner_exec);
+             return permissionsBindUs();
+         },
+         true},
+        {"an unreadable settings file",
+         [](TemporaryHome& home) {
+             writeWholeFile(home.dataDirectory() / "Tavemosoft.p", "[Corvane]\r\nA1=kept\r\n");
+             fs::permissions(home.dataDirectory() / "Tavemosoft.p", fs::perms::none);
+             return permissionsBindUs();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryHome home;
+        if (!c.spoil(home)) continue;
+        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
+        const std::string notice = takeSettingsNotice();
+        EXPECT_NE(notice.find("Tavemosoft.p"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Kelvimar.txt"), std::string::npos) << notice;
+        EXPECT_EQ(takeSettingsNotice(), "") << "said once";
+        if (c.valuesCarryOver) EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+        EXPECT_TRUE(writeSetting(SettingsSection, "A2", "saved"));
+        EXPECT_EQ(readSetting(SettingsSection, "A2", ""), "saved");
+        fs::permissions(home.dataDirectory(), fs::perms::owner_all);
+    }
+}
+
+TEST(Settings, ASaveThatFailsLaterMovesTheSettingsOnceAndKeepsTheirValues)
+{
+    TemporaryHome home;
+    ASSERT_TRUE(writeSetting(SettingsSection, "A1", "first"));
+    EXPECT_EQ(takeSettingsNotice(), "");
+    // The file turns into something no save can replace.
+    const fs::path primary = home.dataDirectory() / "Tavemosoft.p";
+    fs::rename(primary, home.root() / "moved-away");
+    fs::create_directory(primary);
+    EXPECT_TRUE(writeSettings(SettingsSection, {{"A2", "second"}, {"A3", "third"}}));
+    EXPECT_EQ(settingsFilePath(), kelvimar(home));
+    EXPECT_NE(takeSettingsNotice(), "");
+    EXPECT_EQ(readSetting(SettingsSection, "A3", ""), "third");
+}
+
+TEST(Settings, LeftoversOfInterruptedSavesAreRemovedAtStart)
+{
+    TemporaryHome home;
+    const fs::path directory = home.dataDirectory();
+    const std::string live = "Tavemosoft.p.new1-4";  // pid 1 always runs
+    const std::vector<std::string> stale = {"Tavemosoft.p.new999999999-1", "Tavemosoft.p.new" + std::to_string(::getpid()) + "-2"};
+    const std::vector<std::string> others = {"Tavemosoft.p.newer", "Tavemosoft.p.new12-", "notes.new5-1"};
+    for (const auto& name : stale) writeWholeFile(directory / name, "[Corvane]\r\n");
+    for (const auto& name : others) writeWholeFile(directory / name, "x");
+    writeWholeFile(directory / live, "x");
+    determineSettingsFilePath();
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(directory / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(fs::exists(directory / name)) << name;
+    EXPECT_TRUE(fs::exists(directory / live)) << "a running program's save is not touched";
+}
+
+TEST(Settings, StoredListIndexesOutsideTheListTakeTheDefault)
+{
+    TemporaryHome home;
+    struct Case {
+        const char* stored;
+        int expected;
+    };
+    for (Case c : {Case{"0", 0}, Case{"24", 24}, Case{"25", 7}, Case{"999999999999", 7}, Case{"-1", 7}, Case{"", 7},
+                   Case{"3x", 7}, Case{" 2 ", 2}}) {  // blanks around a value are never kept
+        writeSetting(SettingsSection, settingKeys::BirthHour, c.stored);
+        EXPECT_EQ(readSettingIndex(SettingsSection, settingKeys::BirthHour, 7, 25), c.expected) << c.stored;
+    }
+    writeSetting(SettingsSection, settingKeys::BirthMonth, "999999999999");
+    writeSetting(SettingsSection, settingKeys::BirthYear, "81");
+    const OwnerInputs inputs = readOwnerInputs(CalendarDay{2026, 12, 13});
+    EXPECT_EQ(inputs.birthMonthIndex, 11) << "today's month";
+    EXPECT_EQ(inputs.birthYearIndex, 81);
+    EXPECT_EQ(defaultOwnerInputs(CalendarDay{2040, 1, 1}).birthYearIndex, 81) << "a year after the list: its end";
+}

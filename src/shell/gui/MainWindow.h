@@ -66,7 +66,7 @@ public:
 signals:
     // The five-element picture was clicked: opens the balance window.
     void fiveElementPictureClicked();
-    // Step 11 of start-up: background tasks (the content-server probe) start now.
+    // Start-up is done: background tasks (the content-server probe) may start now.
     void startUpTasksDue();
     // shutDown has saved everything; a running generation must stop now.
     void shuttingDown();
