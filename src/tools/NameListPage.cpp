@@ -1,6 +1,9 @@
 #include "tools/NameListPage.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "knowledge/CharacterLookups.h"
 #include "text/TextOperations.h"
@@ -91,6 +94,49 @@ void appendRow(std::string& out, std::string_view body, NameListKind kind)
     out.append(kRowPieces[9]);
 }
 
+// Bodies are the non-empty pieces between CR LF breaks. A break ends a body when
+// the piece before it is not empty; the break's LF stands at `i`.
+inline bool isBreak(const unsigned char* p, std::size_t i) { return i >= 1 && p[i] == '\n' && p[i - 1] == '\r'; }
+
+// 0x80 in each byte of `word` that equals `byte`, 0 elsewhere (exact: no carry
+// crosses a byte).
+inline std::uint64_t bytesEqual(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t t = word ^ (0x0101010101010101ull * byte);
+    return ~(((t & low7) + low7) | t | low7);
+}
+
+inline std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The breaks that end a body, counted over LF positions [from, to) (from >= 1).
+// This is the whole cost of a page change on a long list, so the bulk goes eight
+// bytes at a time: a break's flag, and the flag two bytes earlier (a break right
+// before it leaves an empty piece, which is no body).
+std::size_t bodyEndsIn(const unsigned char* p, std::size_t from, std::size_t to)
+{
+    static_assert(std::endian::native == std::endian::little);
+    auto endsBody = [p](std::size_t i) { return isBreak(p, i) && i != 1 && !(i >= 3 && isBreak(p, i - 2)); };
+    std::size_t count = 0, i = from;
+    for (; i < to && i < 3; ++i) count += endsBody(i);
+    if (i + 8 <= to) {
+        std::uint64_t previous = (isBreak(p, i - 2) ? 0x80ull << 48 : 0) | (isBreak(p, i - 1) ? 0x80ull << 56 : 0);
+        for (; i + 8 <= to; i += 8) {
+            const std::uint64_t breaks = bytesEqual(load8(p + i), '\n') & bytesEqual(load8(p + i - 1), '\r');
+            const std::uint64_t emptyBefore = (breaks << 16) | (previous >> 48);
+            count += static_cast<std::size_t>(std::popcount(breaks & ~emptyBefore));
+            previous = breaks;
+        }
+    }
+    for (; i < to; ++i) count += endsBody(i);
+    return count;
+}
+
 template <typename Bodies>
 std::string pageOf(const Bodies& bodies, NameListKind kind)
 {
@@ -126,14 +172,9 @@ std::string nameListPage(const std::vector<std::string_view>& bodies, NameListKi
 
 std::size_t bodyCount(std::string_view resultBodies)
 {
-    std::size_t count = 0, start = 0;
-    while (start < resultBodies.size()) {
-        std::size_t end = resultBodies.find("\r\n", start);
-        if (end == std::string_view::npos) end = resultBodies.size();
-        if (end > start) ++count;
-        start = end + 2;
-    }
-    return count;
+    const std::size_t size = resultBodies.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(resultBodies.data());
+    return bodyEndsIn(p, 1, size) + (size > 0 && !isBreak(p, size - 1) ? 1 : 0);
 }
 
 std::size_t namePageCount(std::size_t bodies) { return (bodies + kNamesPerPage - 1) / kNamesPerPage; }
@@ -143,17 +184,32 @@ NamePage buildNamePage(std::string_view resultBodies, std::size_t page)
     NamePage result;
     result.pageCount = namePageCount(bodyCount(resultBodies));
     result.page = std::max<std::size_t>(1, std::min(page, std::max<std::size_t>(result.pageCount, 1)));
-    const std::size_t first = (result.page - 1) * kNamesPerPage;
+    const auto* p = reinterpret_cast<const unsigned char*>(resultBodies.data());
+    const std::size_t size = resultBodies.size();
+
+    // Skip the bodies of the earlier pages a block at a time, then exactly.
+    std::size_t skip = (result.page - 1) * kNamesPerPage, start = 0;
+    if (skip > 0) {
+        constexpr std::size_t kBlock = 4096;
+        std::size_t at = 1;
+        while (at < size) {
+            std::size_t end = std::min(size, at + kBlock);
+            std::size_t ends = bodyEndsIn(p, at, end);
+            if (ends >= skip) break;
+            skip -= ends;
+            at = end;
+        }
+        for (; at < size; ++at) {
+            if (bodyEndsIn(p, at, at + 1) == 1 && --skip == 0) break;
+        }
+        start = std::min(size, at + 1);
+    }
     std::vector<std::string_view> bodies;
     bodies.reserve(kNamesPerPage);
-    std::size_t index = 0, start = 0;
-    while (start < resultBodies.size() && bodies.size() < kNamesPerPage) {
+    while (start < size && bodies.size() < kNamesPerPage) {
         std::size_t end = resultBodies.find("\r\n", start);
-        if (end == std::string_view::npos) end = resultBodies.size();
-        if (end > start) {
-            if (index >= first) bodies.push_back(resultBodies.substr(start, end - start));
-            ++index;
-        }
+        if (end == std::string_view::npos) end = size;
+        if (end > start) bodies.push_back(resultBodies.substr(start, end - start));
         start = end + 2;
     }
     result.html = pageOf(bodies, NameListKind::ResultList);

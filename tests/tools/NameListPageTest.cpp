@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "knowledge/CharacterLookups.h"
 #include "platform/GbkConversion.h"
@@ -119,6 +120,35 @@ TEST(NameListPage, PagesOfTwentyFive)
     EXPECT_EQ(rowsOf(buildNamePage(bodies(50), 1).html).size(), 25u);
     EXPECT_EQ(bodyCount("a\r\n\r\nb"), 2u);
     EXPECT_EQ(gbkToUtf8(namePageCaption(2, 4704)), "查看各名称属性 (当前页 2 / 总页数 4704) ");
+}
+
+// The page is found by counting line breaks a block at a time; it must pick the
+// same bodies as splitting the text at every CR LF does, empty pieces and stray
+// CR or LF included, on lists long enough to span many blocks.
+TEST(NameListPage, PagesOfLongAndOddListsMatchASplitAtEveryBreak)
+{
+    const std::string_view pieces[] = {"\r\n", "\r\n", "\r\n", "\r", "\n", "ab", "\xC3\xC0", "x"};
+    std::mt19937 random(25);
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const int count = round < 10 ? static_cast<int>(random() % 40) : static_cast<int>(random() % 6000);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        std::vector<std::string> bodies;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = std::min(text.find("\r\n", start), text.size());
+            if (end > start) bodies.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        ASSERT_EQ(bodyCount(text), bodies.size()) << "round " << round;
+        const std::size_t pages = namePageCount(bodies.size());
+        for (std::size_t page : {std::size_t(1), std::size_t(2), pages / 2 + 1, pages}) {
+            if (page == 0 || page > pages) continue;
+            std::vector<std::string_view> expected;
+            for (std::size_t i = (page - 1) * 25; i < std::min(bodies.size(), page * 25); ++i) expected.push_back(bodies[i]);
+            ASSERT_EQ(buildNamePage(text, page).html, nameListPage(expected, NameListKind::ResultList))
+                << "round " << round << " page " << page;
+        }
+    }
 }
 
 TEST(NameListPage, PageFrameAndHeaders)
