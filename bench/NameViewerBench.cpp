@@ -81,10 +81,7 @@ BENCHMARK(BM_NamePage25)->Arg(1)->Arg(2352)->Arg(4704)->Unit(benchmark::kMicrose
 void BM_NamePage25Written(benchmark::State& state)
 {
     const std::string& bodies = largestResultBodies();
-    for (auto _ : state) {
-        corvane::NamePage built = corvane::buildNamePage(bodies, 4704);
-        benchmark::DoNotOptimize(corvane::writeViewerPage(temporaryDirectory(), corvane::kNamePageFileName, built.html));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(corvane::renderNamePage(temporaryDirectory(), bodies, 4704).path);
 }
 BENCHMARK(BM_NamePage25Written)->Unit(benchmark::kMicrosecond);
 
@@ -92,11 +89,7 @@ BENCHMARK(BM_NamePage25Written)->Unit(benchmark::kMicrosecond);
 void BM_FavouritesRender10000(benchmark::State& state)
 {
     const corvane::FavouritesList list = tenThousandFavourites();
-    for (auto _ : state) {
-        corvane::FavouritesContents contents = list.read();
-        std::string html = corvane::buildFavouritesPage(contents.names);
-        benchmark::DoNotOptimize(corvane::writeViewerPage(list.directory(), corvane::kFavouritesPageFileName, html));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(corvane::renderFavouritesPage(list).count);
 }
 BENCHMARK(BM_FavouritesRender10000)->Unit(benchmark::kMillisecond);
 

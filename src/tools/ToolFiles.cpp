@@ -67,7 +67,7 @@ FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit)
     return result;
 }
 
-bool replaceFileContents(const std::string& path, std::string_view bytes)
+bool replaceFileContents(const std::string& path, std::string_view bytes, bool durable)
 {
     static std::atomic<unsigned long> counter{0};
     std::string temporary;
@@ -78,7 +78,7 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool written = writeAll(fd, bytes) && ::fdatasync(fd) == 0;
+    bool written = writeAll(fd, bytes) && (!durable || ::fdatasync(fd) == 0);
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -24,8 +24,9 @@ FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit);
 
 // Writes a new file beside the old one and renames it over it, so a crash leaves
 // either the old or the new contents. False (and the old file untouched) when
-// any step fails.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
+// any step fails. `durable` also waits for the disk, for files whose contents
+// matter after a power cut (the favourites); generated pages skip the wait.
+bool replaceFileContents(const std::string& path, std::string_view bytes, bool durable = true);
 
 // Creates the directory and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string& directory);

@@ -1,6 +1,7 @@
 #include "tools/ViewerFiles.h"
 
 #include "text/EmbeddedText.h"
+#include "tools/NameListPage.h"
 #include "tools/ToolFiles.h"
 
 CORVANE_DECLARE_EMBEDDED(corvaneAddPicture)
@@ -47,8 +48,31 @@ std::optional<std::string> writeViewerPage(const std::string& directory, std::st
     const std::string base = withSlash(directory);
     ensureDirectory(base);
     std::string path = base + std::string(fileName);
-    if (!replaceFileContents(path, html)) return std::nullopt;
+    // A page is rebuilt whenever it is shown: no need to wait for the disk.
+    if (!replaceFileContents(path, html, false)) return std::nullopt;
     return path;
+}
+
+RenderedNamePage renderNamePage(const std::string& directory, std::string_view resultBodies, std::size_t page)
+{
+    NamePage built = buildNamePage(resultBodies, page);
+    RenderedNamePage rendered;
+    rendered.page = built.page;
+    rendered.pageCount = built.pageCount;
+    rendered.caption = namePageCaption(built.page, built.pageCount);
+    rendered.path = writeViewerPage(directory, kNamePageFileName, built.html);
+    return rendered;
+}
+
+RenderedFavouritesPage renderFavouritesPage(const FavouritesList& list)
+{
+    FavouritesContents contents = list.read();
+    RenderedFavouritesPage rendered;
+    rendered.state = contents.state;
+    rendered.count = contents.names.size();
+    rendered.caption = favouritesCaption(rendered.count);
+    rendered.path = writeViewerPage(list.directory(), kFavouritesPageFileName, buildFavouritesPage(contents.names));
+    return rendered;
 }
 
 }  // namespace corvane

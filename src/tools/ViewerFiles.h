@@ -3,9 +3,12 @@
 // directory: the two link-target pages, the two pictures the rows show, and the
 // generated pages. Directories and paths are UTF-8 and end in "/" (directories).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "tools/FavouritesList.h"
 
 namespace corvane {
 
@@ -31,5 +34,26 @@ bool writeViewerFiles(const std::string& directory);
 // directory at once; its full path, or nothing when it could not be written.
 std::optional<std::string> writeViewerPage(const std::string& directory, std::string_view fileName,
                                            std::string_view html);
+
+// A page of the result list written to namelist.htm, as the viewer's page
+// change (and its opening, page 1) makes it. Safe to run on a worker thread.
+struct RenderedNamePage {
+    std::optional<std::string> path;  // nothing when it could not be written
+    std::size_t page = 1;
+    std::size_t pageCount = 0;
+    std::string caption;  // namePageCaption(page, pageCount), GBK
+};
+RenderedNamePage renderNamePage(const std::string& directory, std::string_view resultBodies, std::size_t page);
+
+// The favourites written to namelist2.htm. A list that cannot be read shows no
+// rows and its message (favouritesProblemMessage).
+struct RenderedFavouritesPage {
+    std::optional<std::string> path;
+    std::size_t count = 0;  // the number of names (lines) shown
+    FavouritesState state = FavouritesState::Ready;
+    std::string caption;  // favouritesCaption(count), GBK; the stand-alone window shows
+                          // tools::kFavouritesEmptyCaption instead when count is 0
+};
+RenderedFavouritesPage renderFavouritesPage(const FavouritesList& list);
 
 }  // namespace corvane

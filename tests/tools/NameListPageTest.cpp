@@ -12,8 +12,10 @@
 #include "shell/TemporaryHome.h"
 #include "text/TextOperations.h"
 #include "text/TextSlices.h"
+#include "tools/FavouritesList.h"
 #include "tools/NameLinks.h"
 #include "tools/NameListPage.h"
+#include "tools/ToolTexts.h"
 #include "tools/ViewerFiles.h"
 
 namespace corvane {
@@ -214,6 +216,25 @@ TEST(NameListPage, ViewerFilesAreWrittenBesideThePages)
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, directory + "namelist.htm");
     EXPECT_EQ(testing::readWholeFile(*path), "page");
+
+    RenderedNamePage names = renderNamePage(directory, gbk("美达\r\n华信\r\n"), 3);
+    ASSERT_TRUE(names.path);
+    EXPECT_EQ(names.page, 1u);
+    EXPECT_EQ(gbkToUtf8(names.caption), "查看各名称属性 (当前页 1 / 总页数 1) ");
+    EXPECT_EQ(testing::readWholeFile(*names.path), buildNamePage(gbk("美达\r\n华信\r\n"), 1).html);
+
+    FavouritesList favourites(directory, gbk("软件有限公司"), gbk("苏州"));
+    RenderedFavouritesPage empty = renderFavouritesPage(favourites);
+    ASSERT_TRUE(empty.path);
+    EXPECT_EQ(*empty.path, directory + "namelist2.htm");
+    EXPECT_EQ(empty.count, 0u);
+    EXPECT_EQ(gbkToUtf8(tools::kFavouritesEmptyCaption),
+              "自选列表 (点主界面上 生成 -> 查看各名称属性,可以选择看中的公司名称加入自选列表)");
+    favourites.add(gbk("美达"));
+    favourites.add(gbk("华信"));
+    RenderedFavouritesPage two = renderFavouritesPage(favourites);
+    EXPECT_EQ(gbkToUtf8(two.caption), "自选列表 (个数 2)");
+    EXPECT_EQ(testing::readWholeFile(*two.path), buildFavouritesPage({gbk("美达"), gbk("华信")}));
 }
 
 }  // namespace
