@@ -33,7 +33,9 @@ struct NameLink {
     std::string value;  // GBK bytes
 };
 
-// The action of a navigation to `target` (the address as the view reports it):
+// The action of a navigation to `target`, the address as the view reports it with
+// its query still percent-encoded (from Qt: QUrl::toEncoded(); a decoding view
+// would read the GBK bytes as UTF-8):
 // an address holding "ok.htm" (any case) gives the text after the first "name=",
 // one holding "zidian.htm" the text after the first "word=", both percent-decoded.
 NameLink parseNameLink(std::string_view target);

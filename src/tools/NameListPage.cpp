@@ -121,7 +121,7 @@ inline std::uint64_t load8(const unsigned char* p)
 std::size_t bodyEndsIn(const unsigned char* p, std::size_t from, std::size_t to)
 {
     static_assert(std::endian::native == std::endian::little);
-    auto endsBody = [p](std::size_t i) { return isBreak(p, i) && i != 1 && !(i >= 3 && isBreak(p, i - 2)); };
+    auto endsBody = [p](std::size_t i) { return isBreak(p, i) && i != 1 && (i < 3 || !isBreak(p, i - 2)); };
     std::size_t count = 0, i = from;
     for (; i < to && i < 3; ++i) count += endsBody(i);
     if (i + 8 <= to) {
