@@ -1,0 +1,97 @@
+#include "tools/ToolFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace corvane {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit)
+{
+    FileReadResult result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.state = (errno == ENOENT || errno == ENOTDIR) ? FileReadState::Missing : FileReadState::Unreadable;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.state = FileReadState::Unreadable;
+        return result;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > sizeLimit) {
+        ::close(fd);
+        result.state = FileReadState::TooLarge;
+        return result;
+    }
+    result.state = FileReadState::Read;
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            result.state = FileReadState::Unreadable;
+            result.bytes.clear();
+            break;
+        }
+        if (count == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(count));
+        // The file grew while being read: treat it as the size check would.
+        if (result.bytes.size() > sizeLimit) {
+            result.state = FileReadState::TooLarge;
+            result.bytes.clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes, bool durable)
+{
+    static std::atomic<unsigned long> counter{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = path + ".new" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool written = writeAll(fd, bytes) && (!durable || ::fdatasync(fd) == 0);
+    written = (::close(fd) == 0) && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ensureDirectory(const std::string& directory)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(directory), error);
+    return std::filesystem::is_directory(std::filesystem::path(directory), error);
+}
+
+}  // namespace corvane

@@ -1,0 +1,34 @@
+#pragma once
+// Reading and replacing the small files of the character tools. Paths are UTF-8
+// file-system paths; contents are bytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+enum class FileReadState {
+    Read,        // the bytes are the whole file
+    Missing,     // no file of that name: an empty text
+    TooLarge,    // over the size limit: not read
+    Unreadable,  // exists but cannot be read (no permission, a directory, an I/O error)
+};
+
+struct FileReadResult {
+    FileReadState state = FileReadState::Missing;
+    std::string bytes;
+};
+
+FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit);
+
+// Writes a new file beside the old one and renames it over it, so a crash leaves
+// either the old or the new contents. False (and the old file untouched) when
+// any step fails. `durable` also waits for the disk, for files whose contents
+// matter after a power cut (the favourites); generated pages skip the wait.
+bool replaceFileContents(const std::string& path, std::string_view bytes, bool durable = true);
+
+// Creates the directory and its parents; true when it exists afterwards.
+bool ensureDirectory(const std::string& directory);
+
+}  // namespace corvane

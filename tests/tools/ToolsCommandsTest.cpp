@@ -1,0 +1,93 @@
+// corvane query and corvane favourites print what the windows show and keep the
+// favourites where the windows find them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/Settings.h"
+#include "shell/TemporaryHome.h"
+#include "support/CliRunner.h"
+
+using corvane::testing::runCli;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(QueryCommand, PrintsThePageOutputOrItsMessage)
+{
+    auto pinyin = runCli({"query", "--kind", "pinyin", "金木 山"});
+    EXPECT_EQ(pinyin.status, 0) << pinyin.err;
+    EXPECT_EQ(pinyin.out, "金(jin)木(mu) 山(shan)\n");
+
+    auto element = runCli({"query", "--kind", "element", "金a木"});
+    EXPECT_EQ(element.out, "金(金)木(木)\n");
+
+    std::string tooLong;
+    for (int i = 0; i < 101; ++i) tooLong += "金";
+    auto refused = runCli({"query", "--kind", "simplified", tooLong});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("输入的文字不能超过100个"), std::string::npos);
+    EXPECT_EQ(refused.out, "");
+
+    EXPECT_EQ(runCli({"query", "--kind", "pinyin", ""}).status, 1);
+    EXPECT_EQ(runCli({"query", "--kind", "bopomofo", "金"}).status, 2);
+    EXPECT_EQ(runCli({"query", "金"}).status, 2);
+}
+
+class FavouritesCommand : public ::testing::Test {
+protected:
+    fs::path programData() const { return m_home.dataDirectory() / "Corvane"; }
+    corvane::testing::TemporaryHome m_home;
+};
+
+TEST_F(FavouritesCommand, AddListRemoveClearAndExport)
+{
+    const std::vector<std::string> where = {"--prefix", "苏州", "--suffix", "软件有限公司"};
+    auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), where.begin(), where.end());
+        return runCli(arguments);
+    };
+    EXPECT_EQ(run({"favourites", "add", "美达威"}).out, "提示：美达威 成功加入到自选列表\n");
+    EXPECT_EQ(run({"favourites", "add", "达威"}).out, "提示：达威 已存在于自选列表中！\n");
+    EXPECT_EQ(run({"favourites", "add", "华信"}).status, 0);
+    EXPECT_EQ(run({"favourites", "list"}).out, "美达威\n华信\n");
+    EXPECT_EQ(corvane::testing::readWholeFile(programData() / "软件有限公司_苏州__Name.txt"),
+              "\xC3\xC0\xB4\xEF\xCD\xFE\r\n\xBB\xAA\xD0\xC5\r\n");
+
+    auto exported = run({"favourites", "export", "--plain"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, (programData() / "导出列表.txt").string() + "\n");
+
+    EXPECT_EQ(run({"favourites", "remove", "美达威"}).status, 0);
+    EXPECT_EQ(run({"favourites", "list"}).out, "华信\n");
+    EXPECT_EQ(run({"favourites", "clear", "--no"}).status, 0);
+    EXPECT_EQ(run({"favourites", "list"}).out, "华信\n");
+    EXPECT_EQ(run({"favourites", "clear", "--yes"}).status, 0);
+    EXPECT_EQ(run({"favourites", "list"}).out, "");
+}
+
+TEST_F(FavouritesCommand, UsesTheMainWindowsLastInputsAndSafeFileNames)
+{
+    // The region prefix the main window stored last picks the list.
+    corvane::writeSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, "\xBA\xBC\xD6\xDD");  // 杭州
+    EXPECT_EQ(runCli({"favourites", "add", "嘉誉"}).status, 0);
+    EXPECT_TRUE(fs::exists(programData() / "软件有限公司_杭州__Name.txt"));
+    EXPECT_EQ(runCli({"favourites", "list", "--prefix", "苏州"}).out, "");
+
+    EXPECT_EQ(runCli({"favourites", "add", "嘉誉", "--prefix", "../../x"}).status, 0);
+    EXPECT_EQ(runCli({"favourites", "add", "嘉誉", "--prefix", "a/b"}).status, 0);
+    EXPECT_TRUE(fs::exists(programData() / "软件有限公司____.._x__Name.txt"));
+    EXPECT_TRUE(fs::exists(programData() / "软件有限公司_a_b__Name.txt"));
+    for (const auto& entry : fs::recursive_directory_iterator(m_home.root())) {
+        if (entry.path().filename().string().find("Name.txt") != std::string::npos) {
+            EXPECT_EQ(entry.path().parent_path(), programData()) << entry.path();
+        }
+    }
+
+    EXPECT_EQ(runCli({"favourites", "add"}).status, 2);
+    EXPECT_EQ(runCli({"favourites", "rename"}).status, 2);
+}
+
+}  // namespace
