@@ -17,7 +17,7 @@ constexpr std::string_view kStyle =
     "td .day{font-size:20px;display:block}td .sub{font-size:12px;color:#555}"
     "td .festival{color:#c00000}td .term{color:#1a7f37}"
     "td.weekend .day{color:#c00000}td.today{background:#fff3b0;outline:2px solid #e0a000}"
-    "td.blank{background:#fafafa}form{display:inline;margin-left:16px}";
+    "td.blank{background:#fafafa}form{margin:0}";
 
 std::string monthLink(int year, int month)
 {
@@ -90,8 +90,9 @@ std::optional<std::string> calendarMonthPage(int year, int month, const Calendar
     if (year < kLastYear || month < 12) {
         page += " | <a href=\"" + (month == 12 ? monthLink(year + 1, 1) : monthLink(year, month + 1)) + "\">下个月 &gt;</a>";
     }
+    page += "</p>\n<div class=\"nav\">";
     appendChooser(page, year, month);
-    page += "</p>\n<table class=\"month\">\n<tr><th>日</th><th>一</th><th>二</th><th>三</th><th>四</th><th>五</th><th>六</th></tr>\n<tr>";
+    page += "</div>\n<table class=\"month\">\n<tr><th>日</th><th>一</th><th>二</th><th>三</th><th>四</th><th>五</th><th>六</th></tr>\n<tr>";
     int column = days.front().weekday;
     for (int i = 0; i < column; ++i) page += "<td class=\"blank\"></td>";
     for (const AlmanacDay& day : days) {

@@ -13,6 +13,7 @@ struct CompanyDocument {
     std::string_view purpose;
     std::string_view contents;
     std::string_view source;
+    std::string_view site = {};  // the official site named in `source`
 };
 
 constexpr std::string_view kRegistrationAuthority =
@@ -31,8 +32,8 @@ constexpr CompanyDocument kDocuments[] = {
      "（2022年3月1日起施行）及其实施细则。",
      "登记事项：名称、公司类型、经营范围、住所、注册资本、法定代表人、有限责任公司股东或股份有限公司发起人的姓名或者名称；"
      "备案事项：章程、经营期限、董事、监事、高级管理人员、登记联络员等。",
-     "格式由国家市场监督管理总局统一制定，见其网站 https://www.samr.gov.cn 公布的登记文书；"
-     "各地登记机关的网站和网上办理系统提供当地使用的版本。"},
+     "格式由国家市场监督管理总局统一制定，见其网站公布的登记文书；各地登记机关的网站和网上办理系统提供当地使用的版本。",
+     "https://www.samr.gov.cn"},
     {"公司章程",
      "公司的基本规则，设立登记时提交，也是上述备案事项之一。有限责任公司的股东应当在公司章程上签名或者盖章。",
      "《中华人民共和国公司法》要求有限责任公司章程载明：公司名称和住所；经营范围；注册资本；股东的姓名或者名称；"
@@ -74,6 +75,13 @@ std::string buildDocumentsPage()
         appendEscapedHtml(page, document.contents);
         page += "</td><td>";
         appendEscapedHtml(page, document.source);
+        if (!document.site.empty()) {
+            page += "<br><a href=\"";
+            appendEscapedHtml(page, document.site);
+            page += "\">";
+            appendEscapedHtml(page, document.site);
+            page += "</a>";
+        }
         page += "</td></tr>\n";
     }
     page += "</table>\n<p class=\"note\">登记完成后，登记机关向公司颁发营业执照。各地对材料份数、签字方式和网上办理的要求不尽相同，"
