@@ -1,0 +1,35 @@
+#pragma once
+// What the dictionary pages know of each DictionaryIndex row: its key and page,
+// and the Unihan facts generated into data/content (Kangxi radical, strokes
+// outside it, total strokes, readings where our pinyin table has none, English
+// gloss). Built once on first use; read-only and shared by every thread after that.
+
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+struct DictionaryEntry {
+    std::string_view key;        // GBK bytes of the DictionaryIndex key (may be empty or ASCII)
+    int page = 0;
+    int radical = 0;             // Kangxi radical number 1..214; 0 when Unihan has none
+    int residualStrokes = 0;     // strokes outside the radical
+    int totalStrokes = 0;        // Unihan's total strokes; 0 when unknown
+    std::string_view readings;   // toneless readings separated by spaces, only where our table has none
+    std::string_view gloss;      // Unihan's English definition, GBK; may be empty
+};
+
+struct KangxiRadical {
+    int number = 0;
+    std::string_view character;  // the radical as a unified ideograph (GBK)
+    int strokes = 0;
+};
+
+// Every row, in the order of DictionaryIndex (pages descending).
+const std::vector<DictionaryEntry>& dictionaryEntries();
+// The row whose page is `page`, or nullptr.
+const DictionaryEntry* dictionaryEntryOfPage(int page);
+// The 214 radicals, by number (index 0 is radical 1).
+const std::vector<KangxiRadical>& kangxiRadicals();
+
+}  // namespace corvane
