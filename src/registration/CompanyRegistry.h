@@ -16,6 +16,14 @@
 
 namespace corvane {
 
+// One slot of the registry's pair table: key = first code << 16 | second code (0 = empty).
+struct PairSlot {
+    std::uint32_t key = 0;
+    std::uint32_t count = 0;
+    std::uint32_t cursor = 0;  // while building: the name last counted + 1, then the write position
+    std::uint32_t begin = 0;
+};
+
 struct RegistryLoadSummary {
     std::size_t names = 0;
     std::size_t blankLines = 0;
@@ -55,18 +63,17 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    void addNames(const std::string& gbk);
+    void addNames(std::string gbk);
     void buildIndex();
-    std::size_t findSlot(std::uint32_t pair) const;  // m_pairKeys.size() when absent
+    const PairSlot* findPair(std::uint32_t pair) const;  // null when no name holds the pair
 
     RegistryLoadSummary m_summary;
     std::string m_text;                   // every name, one after the other
     std::vector<std::uint32_t> m_starts;  // name i is m_text[m_starts[i], m_starts[i + 1])
-    // Open-addressing table of character pairs (first code << 16 | second code; 0 = empty slot).
-    std::vector<std::uint32_t> m_pairKeys;
-    std::vector<std::uint32_t> m_pairBegin;  // each slot's names are m_postings[begin, begin + count)
-    std::vector<std::uint32_t> m_pairCount;
-    std::vector<std::uint32_t> m_postings;   // name numbers, ascending within a pair
+    // Open-addressing table of character pairs; a slot's names are
+    // m_postings[begin, begin + count), ascending.
+    std::vector<PairSlot> m_pairs;
+    std::vector<std::uint32_t> m_postings;
     // The first kMaxMatches + 1 names holding each single character, by character code.
     std::vector<std::vector<std::uint32_t>> m_firstNamesOfCharacter;
 };

@@ -1,6 +1,11 @@
 #include "registration/RegistryFileText.h"
 
-#include "platform/GbkConversion.h"
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
 #include "registration/GbkCharacters.h"
 
 namespace corvane::registration {
@@ -59,34 +64,34 @@ RegistryEncoding detectEncoding(const std::string& bytes, std::size_t start)
     return utf8Lines > otherLines ? RegistryEncoding::Utf8 : RegistryEncoding::Gbk;
 }
 
-// Drops, in place, the bytes that start no character of the encoding and the control
-// characters other than tab and the line breaks; counts the lines that lost any.
-template <typename SequenceAt>
-std::size_t keepValidSequences(std::string& text, std::size_t start, SequenceAt&& sequenceAt)
+// Walks the text from `start`, handing each valid character and line break to
+// emit(index, length); bytes that start no character of the encoding and control
+// characters other than tab are dropped. Returns the number of lines that lost any.
+template <typename SequenceAt, typename Emit>
+std::size_t walkValidCharacters(const std::string& text, std::size_t start, SequenceAt&& sequenceAt, Emit&& emit)
 {
-    std::size_t out = 0, lines = 0;
+    std::size_t lines = 0;
     bool lineHasOddBytes = false;
     std::size_t i = start;
     while (i < text.size()) {
-        if (isLineEnd(text[i])) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\n' || byte == '\r') {
             if (lineHasOddBytes) ++lines;
             lineHasOddBytes = false;
-            text[out++] = text[i++];
+            emit(i, 1);
+            ++i;
             continue;
         }
-        const std::size_t length = sequenceAt(text, i);
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool control = length == 1 && ((byte < 0x20 && byte != '\t') || byte == 0x7F);
-        if (length == 0 || control) {
+        const std::size_t length = byte < 0x80 ? 1 : sequenceAt(text, i);
+        if (length == 0 || (byte < 0x20 && byte != '\t') || byte == 0x7F) {
             lineHasOddBytes = true;
             ++i;
             continue;
         }
-        for (std::size_t k = 0; k < length; ++k) text[out++] = text[i + k];
+        emit(i, length);
         i += length;
     }
     if (lineHasOddBytes) ++lines;
-    text.resize(out);
     return lines;
 }
 
@@ -98,6 +103,60 @@ std::size_t gbkSequenceAt(const std::string& text, std::size_t index)
     return 0;
 }
 
+using UnicodeToGbk = std::array<std::uint16_t, 0x10000>;
+
+// GBK code of each character of the Basic Multilingual Plane (0 = none), from the
+// system's converter once: a million names convert far faster through a table.
+std::unique_ptr<UnicodeToGbk> buildUnicodeToGbk()
+{
+    auto table = std::make_unique<UnicodeToGbk>();
+    table->fill(0);
+    iconv_t converter = iconv_open("UTF-16LE", "CP936");
+    if (converter == reinterpret_cast<iconv_t>(-1)) return table;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (!isGbkPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) continue;
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            unsigned char out[4] = {};
+            char* input = in;
+            char* output = reinterpret_cast<char*>(out);
+            std::size_t inLeft = 2, outLeft = sizeof out;
+            if (iconv(converter, &input, &inLeft, &output, &outLeft) == static_cast<std::size_t>(-1) || outLeft != 2) {
+                iconv(converter, nullptr, nullptr, nullptr, nullptr);
+                continue;
+            }
+            const unsigned unicode = out[0] | out[1] << 8;
+            if ((*table)[unicode] == 0) (*table)[unicode] = static_cast<std::uint16_t>(lead << 8 | trail);
+        }
+    }
+    iconv_close(converter);
+    return table;
+}
+
+// Writes at `out` the GBK form of the valid UTF-8 sequence of `length` bytes at
+// `index` (a character GBK cannot hold becomes "?"); returns the bytes written,
+// never more than `length`, so a text converts in place.
+std::size_t writeAsGbk(std::string& text, std::size_t index, std::size_t length, std::size_t out)
+{
+    static const UnicodeToGbk* const table = buildUnicodeToGbk().release();
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[index + k])); };
+    if (length == 1) {
+        text[out] = text[index];
+        return 1;
+    }
+    unsigned unicode = 0x110000;  // four-byte sequences lie outside the table
+    if (length == 2) unicode = (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    if (length == 3) unicode = (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    const std::uint16_t code = unicode < 0x10000 ? (*table)[unicode] : 0;
+    if (code == 0) {
+        text[out] = '?';
+        return 1;
+    }
+    text[out] = static_cast<char>(code >> 8);
+    text[out + 1] = static_cast<char>(code & 0xFF);
+    return 2;
+}
+
 }  // namespace
 
 RegistryText decodeRegistryText(std::string bytes)
@@ -106,14 +165,19 @@ RegistryText decodeRegistryText(std::string bytes)
     const bool byteOrderMark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
     const std::size_t start = byteOrderMark ? 3 : 0;
     result.encoding = byteOrderMark ? RegistryEncoding::Utf8 : detectEncoding(bytes, start);
+    // Converted in place: what is kept never lies behind where it is written.
+    std::size_t out = 0;
     if (result.encoding == RegistryEncoding::Utf8) {
-        result.linesWithOddBytes = keepValidSequences(bytes, start, utf8SequenceAt);
-        // Characters GBK cannot hold become "?".
-        result.gbk = utf8ToGbk(bytes);
+        result.linesWithOddBytes = walkValidCharacters(bytes, start, utf8SequenceAt, [&](std::size_t i, std::size_t length) {
+            out += writeAsGbk(bytes, i, length, out);
+        });
     } else {
-        result.linesWithOddBytes = keepValidSequences(bytes, start, gbkSequenceAt);
-        result.gbk = std::move(bytes);
+        result.linesWithOddBytes = walkValidCharacters(bytes, start, gbkSequenceAt, [&](std::size_t i, std::size_t length) {
+            for (std::size_t k = 0; k < length; ++k) bytes[out++] = bytes[i + k];
+        });
     }
+    bytes.resize(out);
+    result.gbk = std::move(bytes);
     return result;
 }
 
