@@ -105,5 +105,5 @@ if (checking) {
 } else {
     fs.mkdirSync(path.dirname(target), { recursive: true });
     fs.writeFileSync(target, text);
-    console.log(`wrote ${path.relative(root, target)} (${text.split('\n').length - 8} divisions)`);
+    console.log(`wrote ${path.relative(root, target)} (${text.split('\n').length - 7} divisions)`);
 }
