@@ -1,5 +1,7 @@
 #include "registration/DuplicateQueryAnswer.h"
 
+#include <algorithm>
+
 #include "registration/CompanyRegistry.h"
 #include "registration/GbkCharacters.h"
 #include "registration/RegistrationCheck.h"
@@ -48,8 +50,16 @@ void appendLine(std::string& answer, std::string_view line)
 
 std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk)
 {
-    std::string key = registration::validGbkPart(keyGbk);
-    std::size_t characters = 0;
+    // Spaces around the key are typing, not part of the name.
+    const std::string valid = registration::validGbkPart(keyGbk);
+    std::size_t first = valid.size(), last = 0, characters = 0;
+    registration::forEachGbkCharacter(valid, [&](const registration::GbkCharacter& character, bool) {
+        if (registration::characterKind(character.code) == registration::CharacterKind::Space) return;
+        const auto at = static_cast<std::size_t>(character.bytes.data() - valid.data());
+        first = std::min(first, at);
+        last = at + character.bytes.size();
+    });
+    const std::string key = first < last ? valid.substr(first, last - first) : std::string();
     registration::forEachGbkCharacter(key, [&](const registration::GbkCharacter&, bool) { ++characters; });
 
     std::string answer;

@@ -34,7 +34,7 @@ const corvane::CompanyRegistry& smallRegistry()
 
 TEST(DuplicateQueryAnswer, ListsTheMatchesOnePerLineThenTheFindings)
 {
-    const auto lines = answerLines(&smallRegistry(), "华美");
+    const auto lines = answerLines(&smallRegistry(), " 华美　");
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "上海华美达贸易有限公司");
     EXPECT_EQ(lines[1], "");
