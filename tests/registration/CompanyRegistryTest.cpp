@@ -85,11 +85,13 @@ TEST_F(RegistryFile, ReadsGbkWithLfOrLoneCrAndDropsJunkBytes)
 
 TEST_F(RegistryFile, AUtf8FileWithAFewJunkLinesStaysUtf8)
 {
-    write("北京美达软件有限公司\n苏州岚\xC0汐科技有限公司\n上海华美达贸易有限公司\n");
+    // A character GBK cannot hold reads as "?"; a stray byte is dropped.
+    write("北京美达软件有限公司\n苏州岚\xC0汐科技有限公司\n上海华美达😀贸易有限公司\n");
     const auto loaded = corvane::loadCompanyRegistry(m_path);
     ASSERT_TRUE(loaded.registry);
     EXPECT_EQ(loaded.registry->summary().encoding, RegistryEncoding::Utf8);
     EXPECT_EQ(namesOf(*loaded.registry)[1], gbk("苏州岚汐科技有限公司"));
+    EXPECT_EQ(namesOf(*loaded.registry)[2], gbk("上海华美达?贸易有限公司"));
     EXPECT_EQ(loaded.registry->summary().linesWithOddBytes, 1u);
 }
 
