@@ -12,6 +12,7 @@ namespace corvane {
 namespace {
 
 using registration::RegistryEncoding;
+using PairSlot = CompanyRegistry::PairSlot;
 
 std::size_t characterLength(std::string_view text, std::size_t index)
 {
@@ -235,7 +236,7 @@ void CompanyRegistry::buildIndex()
     for (auto& first : m_firstNamesOfCharacter) first.shrink_to_fit();
 }
 
-const PairSlot* CompanyRegistry::findPair(std::uint32_t pair) const
+const CompanyRegistry::PairSlot* CompanyRegistry::findPair(std::uint32_t pair) const
 {
     if (m_pairs.empty()) return nullptr;
     const std::size_t mask = m_pairs.size() - 1;

@@ -16,14 +16,6 @@
 
 namespace corvane {
 
-// One slot of the registry's pair table: key = first code << 16 | second code (0 = empty).
-struct PairSlot {
-    std::uint32_t key = 0;
-    std::uint32_t count = 0;
-    std::uint32_t cursor = 0;  // while building: the name last counted + 1, then the write position
-    std::uint32_t begin = 0;
-};
-
 struct RegistryLoadSummary {
     std::size_t names = 0;
     std::size_t blankLines = 0;
@@ -35,7 +27,8 @@ struct RegistryLoadSummary {
 
 class CompanyRegistry {
 public:
-    // Largest file loaded: its index stays within about 250 MB. Larger files are refused.
+    // Largest file loaded (a GBK file this size, 1.8 million names, peaks near 200 MB
+    // while loading). Larger files are refused with a message.
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
     static constexpr std::size_t kMaxMatches = 200;
     // A line longer than this (bytes, GBK) is no company name.
@@ -61,6 +54,14 @@ public:
 
     // Bytes held by the registry (names and index).
     std::size_t memoryBytes() const;
+
+    // One slot of the pair table: key = first code << 16 | second code (0 = empty slot).
+    struct PairSlot {
+        std::uint32_t key = 0;
+        std::uint32_t count = 0;
+        std::uint32_t cursor = 0;  // while building: the name last counted + 1, then the write position
+        std::uint32_t begin = 0;
+    };
 
 private:
     void addNames(std::string gbk);
