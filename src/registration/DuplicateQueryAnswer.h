@@ -1,0 +1,25 @@
+#pragma once
+// The content service's answer to the duplicate-name query
+// (P20111229/companyname_gs/list.asp?key=...): the registered names that contain
+// the key, then the registration check of the key as a company body. Lines are
+// separated by "<br>"; the text is GBK.
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class CompanyRegistry;
+
+// With no registry the answer says that nothing was searched; it never reads
+// "未查到重名" then. Names and key are shown with <, > and & in full width, so
+// the text is safe in a browser and reads the same in the query window.
+std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk);
+
+// Longest key searched, in characters; a longer key is answered without a search.
+inline constexpr std::size_t kMaxDuplicateQueryCharacters = 100;
+
+extern const std::string_view kNoDuplicateFoundText;  // "未查到重名"
+extern const std::string_view kNoRegistryLoadedText;
+
+}  // namespace corvane
