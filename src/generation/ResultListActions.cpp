@@ -59,7 +59,11 @@ std::string bodyFromFullName(std::string_view fullName, std::string_view regionP
 std::vector<std::string> bodyCharacters(std::string_view body)
 {
     std::vector<std::string> characters;
-    for (std::size_t at = 0; at < body.size(); at += 2) characters.emplace_back(body.substr(at, 2));
+    for (std::size_t at = 0; at < body.size();) {
+        const std::size_t length = characterLengthAt(body, at);
+        characters.emplace_back(body.substr(at, length));
+        at += length;
+    }
     return characters;
 }
 

@@ -26,8 +26,8 @@ RunOutcome rebuildResultList(GenerationRun& run, const std::vector<std::string>&
 // (character-aligned, case-sensitive).
 std::string bodyFromFullName(std::string_view fullName, std::string_view regionPrefix, std::string_view industrySuffix);
 
-// The body's characters as the fixed boxes take them: 2-byte slices (a last
-// odd byte stands alone).
+// The body's characters as the fixed boxes take them: a generated body's
+// 2-byte slices; a single-byte character stays whole and never splits the next.
 std::vector<std::string> bodyCharacters(std::string_view body);
 
 // "本次生成的所有公司名.txt" (GBK).

@@ -125,11 +125,12 @@ TEST(BodyFromFullName, RemovesEveryPrefixThenEverySuffixOccurrence)
     }
 }
 
-TEST(BodyCharacters, SlicesTwoBytesAtATime)
+TEST(BodyCharacters, WalksWholeCharacters)
 {
     EXPECT_EQ(bodyCharacters(gbk("美达易")), std::vector<std::string>({gbk("美"), gbk("达"), gbk("易")}));
     EXPECT_TRUE(bodyCharacters("").empty());
-    EXPECT_EQ(bodyCharacters("abc"), std::vector<std::string>({"ab", "c"}));
+    EXPECT_EQ(bodyCharacters(gbk("a美&")), std::vector<std::string>({"a", gbk("美"), "&"}));
+    EXPECT_EQ(bodyCharacters("\xC3"), std::vector<std::string>({"\xC3"}));  // a cut-off lead byte
 }
 
 TEST(ExportAllNamesFile, ReplacesTheFileWithTheListNames)

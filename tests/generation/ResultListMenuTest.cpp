@@ -132,7 +132,7 @@ private slots:
 
     void theFixedItemsFollowTheBodyLength()
     {
-        rebuild({QStringLiteral("美达"), QStringLiteral("美达易"), QStringLiteral("美达易通")});
+        rebuild({QStringLiteral("美达"), QStringLiteral("美达易"), QStringLiteral("美达易通"), QStringLiteral("达&")});
         QMenu& menu = *m_menu->menu();
 
         QVERIFY(m_menu->showRowMenu(rowPoint(1)));
@@ -153,7 +153,13 @@ private slots:
                                            {QStringLiteral("将[美]设置为限定词1"), QStringLiteral("将[达]设置为限定词2")}));
         menu.close();
 
-        // Below the last row: no menu, and the captured row stays.
+        // "&" is shown, not taken as a shortcut mark; a single-byte character stays whole.
+        QVERIFY(m_menu->showRowMenu(rowPoint(3)));
+        QCOMPARE(shownItems(menu), menuFor(QStringLiteral("苏州达&&科技"), QStringLiteral("达&&"),
+                                           {QStringLiteral("将[达]设置为限定词1"), QStringLiteral("将[&&]设置为限定词2")}));
+        menu.close();
+
+        // Below the last row: no menu.
         QVERIFY(!m_menu->showRowMenu(QPoint(10, controls().resultList->viewport()->height() - 2)));
         QVERIFY(!menu.isVisible());
     }
