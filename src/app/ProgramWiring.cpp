@@ -1,10 +1,12 @@
 #include "app/ProgramWiring.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "balance/gui/BalanceWindow.h"
 #include "generation/gui/GenerationController.h"
+#include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
@@ -13,6 +15,7 @@ namespace corvane {
 namespace {
 
 const QString kGenerationControllerName = QStringLiteral("generationController");
+const QString kResultListMenuName = QStringLiteral("resultListMenu");
 
 void attachGenerationRun(MainWindow& window)
 {
@@ -21,6 +24,7 @@ void attachGenerationRun(MainWindow& window)
     run->setObjectName(kGenerationControllerName);
     controls.resultList->setModel(run->model());
     ResultListModel::configureView(*controls.resultList);
+    run->setInputReader([&window] { return window.generationRequest(); });
 
     QObject::connect(controls.generateButton, &QPushButton::clicked, run,
                      [run, &window] { run->startGeneration(window.generationRequest()); });
@@ -40,6 +44,21 @@ void attachGenerationRun(MainWindow& window)
     QObject::connect(run, &GenerationController::captionChanged, &window, &MainWindow::showGenerateCaption);
     QObject::connect(run, &GenerationController::statusChanged, &window, &MainWindow::showStatusText);
     QObject::connect(run, &GenerationController::runFinished, &window, &MainWindow::showRunFinished);
+    QObject::connect(run, &GenerationController::rebuildStarted, &window, &MainWindow::showRebuildStarted);
+}
+
+// The result list's menu and double click. The evaluation, duplicate-query and
+// favourites windows attach to its signals where they are built.
+void attachResultListMenu(MainWindow& window)
+{
+    const MainWindowControls& controls = window.controls();
+    GenerationController* run = generationControllerOf(window);
+    auto* menu = new ResultListMenu(*controls.resultList, *run, programDataDirectory());
+    menu->setObjectName(kResultListMenuName);
+    QObject::connect(menu, &ResultListMenu::statusTextChanged, &window, &MainWindow::showStatusText);
+    QObject::connect(menu, &ResultListMenu::fixedCharacterTaken, &window, [&window](int box, const QString& character) {
+        window.controls().fixedCharacters[static_cast<std::size_t>(box - 1)]->setText(character);
+    });
 }
 
 }  // namespace
@@ -47,6 +66,7 @@ void attachGenerationRun(MainWindow& window)
 void attachMainWindowParts(MainWindow& window)
 {
     attachGenerationRun(window);
+    attachResultListMenu(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }
@@ -54,6 +74,11 @@ void attachMainWindowParts(MainWindow& window)
 GenerationController* generationControllerOf(const MainWindow& window)
 {
     return window.findChild<GenerationController*>(kGenerationControllerName, Qt::FindDirectChildrenOnly);
+}
+
+ResultListMenu* resultListMenuOf(const MainWindow& window)
+{
+    return window.controls().resultList->findChild<ResultListMenu*>(kResultListMenuName, Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace corvane

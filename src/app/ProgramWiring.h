@@ -6,6 +6,7 @@ namespace corvane {
 
 class GenerationController;
 class MainWindow;
+class ResultListMenu;
 
 // Attaches the generation run and the result list, the balance window's opener
 // and the start-up tasks to a newly constructed main window. The desktop
@@ -14,5 +15,7 @@ void attachMainWindowParts(MainWindow& window);
 
 // The generation run attached to the window, or null.
 GenerationController* generationControllerOf(const MainWindow& window);
+// The result list's menu and double click, or null.
+ResultListMenu* resultListMenuOf(const MainWindow& window);
 
 }  // namespace corvane

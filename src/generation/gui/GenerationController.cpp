@@ -8,6 +8,7 @@
 #include "generation/CombinationMode.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/GenerationTexts.h"
+#include "generation/ResultListActions.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/MessageBoxes.h"
 #include "gui/QtText.h"
@@ -148,6 +149,35 @@ void GenerationController::openCombinationWindow(const GenerationRequest& reques
 
 void GenerationController::startRun(GenerationRequest request, std::vector<std::string> comboChars)
 {
+    const std::uint64_t seed = m_seed ? *m_seed : SeededRandom::freshSeed();
+    const GeneratorPools* pools = m_pools;
+    startWorker([this, request = std::move(request), characters = std::move(comboChars), seed, pools]() {
+        runOnWorker(request, characters, seed, *pools);
+    });
+}
+
+GenerationRequest GenerationController::currentInputs() const
+{
+    return m_inputReader ? m_inputReader() : GenerationRequest{};
+}
+
+bool GenerationController::rebuildResultList(std::vector<std::string> bodies)
+{
+    if (m_running || m_combinationWindow || m_stopped) return false;
+    if (m_worker.joinable()) m_worker.join();
+    m_model->clear();
+    m_resultBodies.clear();
+    m_listNames.clear();
+    emit rebuildStarted();
+    const GeneratorPools* pools = m_pools;
+    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools]() {
+        rebuildOnWorker(request, bodies, *pools);
+    });
+    return true;
+}
+
+void GenerationController::startWorker(std::function<void()> work)
+{
     if (m_worker.joinable()) m_worker.join();
     {
         std::lock_guard lock(m_updateMutex);
@@ -155,11 +185,7 @@ void GenerationController::startRun(GenerationRequest request, std::vector<std::
     }
     m_cancel = false;
     m_running = true;
-    const std::uint64_t seed = m_seed ? *m_seed : SeededRandom::freshSeed();
-    const GeneratorPools* pools = m_pools;
-    m_worker = std::thread([this, request = std::move(request), characters = std::move(comboChars), seed, pools]() {
-        runOnWorker(request, characters, seed, *pools);
-    });
+    m_worker = std::thread(std::move(work));
 }
 
 void GenerationController::runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
@@ -176,6 +202,23 @@ void GenerationController::runOnWorker(const GenerationRequest& request, const s
         case GenerationMode::AutoTwo: runAutoTwo(run); break;
         case GenerationMode::Combination: runCombination(run, characters); break;
         }
+    } catch (const std::exception& error) {
+        frontEnd.fail(error.what());
+    } catch (...) {
+        frontEnd.fail("unknown error");
+    }
+}
+
+void GenerationController::rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
+                                           const GeneratorPools& pools)
+{
+    WorkerFrontEnd frontEnd(*this);
+    try {
+        SeededRandom unused(0);
+        GenerationRun run(request, frontEnd, unused, pools);
+        run.cancel = &m_cancel;
+        frontEnd.setRun(&run);
+        corvane::rebuildResultList(run, bodies);
     } catch (const std::exception& error) {
         frontEnd.fail(error.what());
     } catch (...) {
@@ -292,6 +335,11 @@ void GenerationController::apply(Update& update)
         emit listReset();
         break;
     case Update::Kind::Batch:
+        // The list-wide texts follow the rows, so the menu sees them as built so far.
+        for (const CandidateName& row : update.rows) {
+            m_listNames.append(row.fullName()).append("\r\n");
+            m_resultBodies.append(row.body()).append("\r\n");
+        }
         m_model->appendRows(std::move(update.rows));
         if (update.position) emit progressChanged(*update.position);
         if (update.caption) emit captionChanged(toQString(*update.caption));

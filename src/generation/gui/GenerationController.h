@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -49,6 +50,16 @@ public:
     // Stops a running worker at once (closing the window); nothing of the run is kept.
     void stop();
 
+    // Where the window's inputs are read when no request is handed over (the
+    // rebuild, the result list's menu). Without one, the inputs are empty.
+    void setInputReader(std::function<GenerationRequest()> reader) { m_inputReader = std::move(reader); }
+    GenerationRequest currentInputs() const;
+    // Replaces the list with the rows of `bodies` (the filter's result) on the
+    // worker, with the region prefix and industry suffix as the boxes hold them
+    // now. Only Generate waits meanwhile; the list stays usable. Refused (false)
+    // while a run or rebuild is going.
+    bool rebuildResultList(std::vector<std::string> bodies);
+
     // A fixed seed and pools, for reproducible runs in tests.
     void setSeed(std::uint64_t seed) { m_seed = seed; }
     void setPools(const GeneratorPools& pools) { m_pools = &pools; }
@@ -59,6 +70,8 @@ signals:
     // The combination window opened (true) or closed (false).
     void combinationWindowShown(bool shown);
     void runStarted();
+    // A rebuild has emptied the list and its texts; rows follow, then runFinished.
+    void rebuildStarted();
     void fixedCharactersCleaned(const QStringList& texts);
     void regionPrefixCleaned(const QString& text);
     void industrySuffixCleaned(const QString& text);
@@ -67,7 +80,7 @@ signals:
     void progressChanged(int position);
     void captionChanged(const QString& caption);
     void statusChanged(const QString& text);
-    // The run has ended (also after a failure) and its result is complete.
+    // The run or rebuild has ended (also after a failure) and its result is complete.
     void runFinished();
 
 private:
@@ -76,8 +89,11 @@ private:
 
     void openCombinationWindow(const GenerationRequest& request);
     void startRun(GenerationRequest request, std::vector<std::string> comboChars);
+    void startWorker(std::function<void()> work);
     void runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
                      std::uint64_t seed, const GeneratorPools& pools);
+    void rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
+                         const GeneratorPools& pools);
 
     // Worker side.
     void post(Update&& update);
@@ -101,6 +117,7 @@ private:
     bool m_stopped = false;
     std::optional<std::uint64_t> m_seed;
     const GeneratorPools* m_pools;
+    std::function<GenerationRequest()> m_inputReader;
 
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};

@@ -317,6 +317,15 @@ void MainWindow::showRunFinished()
     c.resultList->setEnabled(true);
 }
 
+void MainWindow::showRebuildStarted()
+{
+    const MainWindowControls& c = m_controls;
+    c.generateButton->setEnabled(false);
+    hideResultButtons();
+    c.progressBar->setValue(0);
+    c.progressBar->show();
+}
+
 void MainWindow::showCombinationWindowOpen(bool open)
 {
     // A run the combination window started keeps Generate disabled until it ends.

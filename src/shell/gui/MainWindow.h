@@ -58,6 +58,8 @@ public:
     void showProgress(int position);
     void showGenerateCaption(const QString& caption);
     void showRunFinished();
+    // A rebuild of the list: only Generate waits, the list stays usable.
+    void showRebuildStarted();
     // Generate and help wait while the combination window is open.
     void showCombinationWindowOpen(bool open);
     // The owner's name is wanted before a run.
