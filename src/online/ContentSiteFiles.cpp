@@ -1,0 +1,75 @@
+#include "online/ContentSiteFiles.h"
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "online/ContentRoutes.h"
+#include "shell/ProductInfo.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::size_t kVersionFileLimit = 16 * 1024 * 1024;
+
+std::mutex g_filesMutex;
+ContentSiteFiles g_files;
+
+std::optional<std::string> readSmallFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        content.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (content.size() > kVersionFileLimit) return std::nullopt;
+    }
+    if (file.bad()) return std::nullopt;
+    return content;
+}
+
+}  // namespace
+
+void setContentSiteFiles(ContentSiteFiles files)
+{
+    std::lock_guard<std::mutex> lock(g_filesMutex);
+    g_files = std::move(files);
+}
+
+ContentSiteFiles contentSiteFiles()
+{
+    std::lock_guard<std::mutex> lock(g_filesMutex);
+    return g_files;
+}
+
+std::string builtInVersionFile()
+{
+    return "[" + std::string(ProductName) + "]\r\n" +
+           "最新版本号=" + std::string(ProductVersion) + "\r\n" +
+           "最新版下载地址=\r\n"
+           "强制升级的版本号=\r\n"
+           "kang=\r\n";
+}
+
+std::optional<std::string> currentVersionFile()
+{
+    std::string path = contentSiteFiles().versionFile;
+    if (path.empty()) {
+        static const std::string builtIn = builtInVersionFile();
+        return builtIn;
+    }
+    return readSmallFile(path);
+}
+
+ContentAnswer versionFileAnswer(const ContentRequest&)
+{
+    std::optional<std::string> file = currentVersionFile();
+    if (!file) return notFoundAnswer();
+    ContentAnswer answer;
+    answer.contentType = "text/plain; charset=gb2312";
+    answer.body = std::move(*file);
+    return answer;
+}
+
+}  // namespace corvane
