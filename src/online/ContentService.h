@@ -71,7 +71,7 @@ bool isContentService(const std::string& host, int port);
 // on `preferredPort` when free; when another copy of the program already serves
 // there, that one is used and none is started; otherwise on any free port.
 // Returns the base URL, "" when no service could be started. Later calls return
-// the same URL. The service stops with stopLocalContentService() or at exit.
+// the same URL. Call stopLocalContentService() before main returns.
 std::string startLocalContentService(int preferredPort = kDefaultContentPort);
 void stopLocalContentService();
 

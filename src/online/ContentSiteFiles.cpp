@@ -12,8 +12,17 @@ namespace {
 
 constexpr std::size_t kVersionFileLimit = 16 * 1024 * 1024;
 
-std::mutex g_filesMutex;
-ContentSiteFiles g_files;
+// Never destroyed: a service may still answer while the program's statics go.
+std::mutex& filesMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+ContentSiteFiles& files()
+{
+    static auto* current = new ContentSiteFiles;
+    return *current;
+}
 
 std::optional<std::string> readSmallFile(const std::string& path)
 {
@@ -31,16 +40,16 @@ std::optional<std::string> readSmallFile(const std::string& path)
 
 }  // namespace
 
-void setContentSiteFiles(ContentSiteFiles files)
+void setContentSiteFiles(ContentSiteFiles newFiles)
 {
-    std::lock_guard<std::mutex> lock(g_filesMutex);
-    g_files = std::move(files);
+    std::lock_guard<std::mutex> lock(filesMutex());
+    files() = std::move(newFiles);
 }
 
 ContentSiteFiles contentSiteFiles()
 {
-    std::lock_guard<std::mutex> lock(g_filesMutex);
-    return g_files;
+    std::lock_guard<std::mutex> lock(filesMutex());
+    return files();
 }
 
 std::string builtInVersionFile()
@@ -56,8 +65,8 @@ std::optional<std::string> currentVersionFile()
 {
     std::string path = contentSiteFiles().versionFile;
     if (path.empty()) {
-        static const std::string builtIn = builtInVersionFile();
-        return builtIn;
+        static const std::string* builtIn = new std::string(builtInVersionFile());
+        return *builtIn;
     }
     return readSmallFile(path);
 }
