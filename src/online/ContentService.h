@@ -25,8 +25,9 @@ class Server;
 
 namespace corvane {
 
-// The port the desktop program tries first for its built-in service.
-inline constexpr int kDefaultContentPort = 37519;
+// The port the desktop program tries first for its built-in service (line 1's
+// address until the probe has decided, see ContentBase.h).
+inline constexpr int kDefaultContentPort = 8416;
 inline constexpr int kConnectionIdleSeconds = 1;
 
 struct ContentServiceOptions {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "online/ContentBase.h"
 #include "shell/Settings.h"
 
 namespace corvane {
@@ -83,6 +84,7 @@ std::optional<ProbeDecision> SiteProbe::poll()
     } else if (m_failed[0] && m_failed[1] && m_failed[2]) {
         m_decision = ProbeDecision{m_lines.urls[0], lineNumberOf(m_lines.urls[0], m_lines), {}, false};
     }
+    if (m_decision && m_options.rememberChoice) setContentBase(m_decision->contentBase);
     return m_decision;
 }
 

@@ -16,6 +16,8 @@
 //   - a line answered: it is the content base and is written to "站点地址";
 //   - all three lines failed: line 1 is the content base (not written), and
 //     there is no version text.
+// The decided base becomes the program's contentBase() (ContentBase.h) unless
+// the probe was told not to remember its choice.
 // Then the caller stops its timer, checks the menu item for `lineNumber`
 // (checkedItemFor), and on a thread of its own runs readVersionFile +
 // checkForUpdate on `versionText` (UpdateCheck.h).
@@ -51,7 +53,8 @@ class SiteProbe {
 public:
     struct Options {
         bool useRememberedAddress = true;  // step 1 above
-        bool rememberChoice = true;        // write/empty "站点地址"; off for a check from the command line
+        // Write/empty "站点地址" and set contentBase(); off for a check from the command line.
+        bool rememberChoice = true;
         FetchLimits limits;
     };
 

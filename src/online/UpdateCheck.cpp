@@ -131,9 +131,11 @@ std::string handOverToUpdater(const std::string& downloadUrl)
     const std::string path = updaterSettingsFilePath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    writeIniValue(path, kUpdaterSection, kWindowTitleKey, ProductName);
-    writeIniValue(path, kUpdaterSection, kSaveDirectoryKey, utf8ToGbk(programDirectory()));
-    writeIniValue(path, kUpdaterSection, kRemoteFileKey, downloadUrl);
+    // One replace of the file: the updater never finds half of the keys.
+    writeIniValues(path, kUpdaterSection,
+                   {{kWindowTitleKey, std::string(ProductName)},
+                    {kSaveDirectoryKey, utf8ToGbk(programDirectory())},
+                    {kRemoteFileKey, downloadUrl}});
     return isWebAddress(downloadUrl) ? downloadUrl : std::string();
 }
 

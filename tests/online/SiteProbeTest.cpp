@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "online/ContentBase.h"
 #include "online/ContentLines.h"
 #include "online/SiteProbe.h"
 #include "online/TestServers.h"
@@ -75,6 +76,7 @@ TEST_F(SiteProbeTest, ARememberedLineThatIsDownIsForgottenAndTheFirstAnsweringLi
     EXPECT_EQ(checkedItemFor(decision->lineNumber), LineMenuItem::Line1);
     EXPECT_EQ(decision->versionText, utf8ToGbk("[Corvane]\r\n最新版本号=19.6\r\n"));
     EXPECT_EQ(rememberedSite(), line1->baseUrl());
+    EXPECT_EQ(contentBase(), line1->baseUrl());
     EXPECT_FALSE(probe.lineState(2).probed);  // line 1 answered: line 2 is not asked
 }
 
@@ -195,13 +197,13 @@ TEST(ContentLines, AnswersCountByTheirWords)
 TEST(ContentLines, LinesComeFromTheSettingsWithTheBuiltInServiceAsLine1)
 {
     testing::TemporaryHome home;
-    ContentLines lines = readContentLines("http://127.0.0.1:37519/");
-    EXPECT_EQ(lines.urls[0], "http://127.0.0.1:37519/");
+    ContentLines lines = readContentLines("http://127.0.0.1:8416/");
+    EXPECT_EQ(lines.urls[0], "http://127.0.0.1:8416/");
     EXPECT_EQ(lines.urls[1], "");
     EXPECT_EQ(lines.urls[2], "");
     writeSetting(SiteSection, kContentLineKeys[0], "http://example.org/a/");
     writeSetting(SiteSection, kContentLineKeys[2], "http://example.org/c/");
-    lines = readContentLines("http://127.0.0.1:37519/");
+    lines = readContentLines("http://127.0.0.1:8416/");
     EXPECT_EQ(lines.urls[0], "http://example.org/a/");
     EXPECT_EQ(lines.urls[2], "http://example.org/c/");
     EXPECT_EQ(lineNumberOf("http://example.org/c/", lines), 3);
@@ -212,10 +214,10 @@ TEST(ContentLines, LinesComeFromTheSettingsWithTheBuiltInServiceAsLine1)
 
 TEST(ContentLines, TheExplanationNamesTheLineInUseAndTheVersionTextLength)
 {
-    std::string text = lineExplanationText("http://127.0.0.1:37519/", 71);
+    std::string text = lineExplanationText("http://127.0.0.1:8416/", 71);
     EXPECT_TRUE(text.starts_with(utf8ToGbk("为了全国各地用户都能正常访问软件里内嵌的网页等各类信息，本软件设置了多条访问线路供用户选择\r\n\r\n（1）")));
     EXPECT_NE(text.find(utf8ToGbk("（3）当您更改了线路后，软件需要重打开才会生效\r\n\r\n（4）")), std::string::npos);
-    EXPECT_TRUE(text.ends_with(utf8ToGbk("\r\n\r\n当前软件访问节点为：http://127.0.0.1:37519/  标记：71")));
+    EXPECT_TRUE(text.ends_with(utf8ToGbk("\r\n\r\n当前软件访问节点为：http://127.0.0.1:8416/  标记：71")));
 }
 
 }  // namespace
