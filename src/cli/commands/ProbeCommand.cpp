@@ -32,6 +32,11 @@ ContentLines linesFor(const Invocation& invocation)
     return lines;
 }
 
+// Stops the built-in service, if a command started one, when the command ends.
+struct LocalServiceStopper {
+    ~LocalServiceStopper() { stopLocalContentService(); }
+};
+
 std::string withTrailingSlash(std::string url)
 {
     if (!url.empty() && url.back() != '/') url += '/';
@@ -50,6 +55,7 @@ void printVersionValues(Invocation& invocation, const std::string& versionText)
 int runProbe(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("probe takes no arguments");
+    LocalServiceStopper stopper;
     SiteProbe::Options options;
     options.useRememberedAddress = false;
     options.rememberChoice = false;
@@ -73,6 +79,7 @@ int runProbe(Invocation& invocation)
 int runUpdateCheck(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("update-check takes no arguments");
+    LocalServiceStopper stopper;
     std::string versionText;
     std::string server = invocation.value("--server");
     if (!server.empty()) {
