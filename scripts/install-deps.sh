@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
+  libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb xauth
   # tools/knowledge/generate.py --check: Unihan and OpenCC's character table
   python3 unicode-data opencc libopencc-data

@@ -337,10 +337,17 @@ bool applyChanges(const std::string& path, std::string_view section, const std::
 std::string readIniValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view defaultValue)
 {
+    std::string content;
+    if (loadFile(path, content) != LoadResult::Loaded) return std::string(defaultValue);
+    return readIniTextValue(content, section, key, defaultValue);
+}
+
+std::string readIniTextValue(std::string_view content, std::string_view section, std::string_view key,
+                             std::string_view defaultValue)
+{
     section = trimBlanks(section);
     key = trimBlanks(key);
-    std::string content;
-    if (key.empty() || loadFile(path, content) != LoadResult::Loaded) return std::string(defaultValue);
+    if (key.empty() || content.size() > kIniFileSizeLimit) return std::string(defaultValue);
     std::string_view text = content;
     if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
 

@@ -34,6 +34,10 @@ inline constexpr std::size_t kIniFileSizeLimit = 16 * 1024 * 1024;
 std::string readIniValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view defaultValue);
 
+// The same lookup in INI text already in memory (a file fetched from a server).
+std::string readIniTextValue(std::string_view content, std::string_view section, std::string_view key,
+                             std::string_view defaultValue);
+
 // False when the file could not be written (the old file is then unchanged).
 bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 

@@ -33,7 +33,7 @@ TEST(CommandLine, FormatsRowsAsTableTsvAndJson)
 namespace {
 
 // A command of the tests only: prints its arguments, options and the answer to one question.
-int runProbe(Invocation& invocation)
+int runEcho(Invocation& invocation)
 {
     std::string line = "args";
     for (const auto& argument : invocation.arguments()) line += " " + argument;
@@ -44,28 +44,28 @@ int runProbe(Invocation& invocation)
     return 0;
 }
 
-const bool kProbeRegistered =
-    registerCommand({"probe", "corvane probe [--bare] [--fixed K=TEXT]... ARGS", "test probe", {"--fixed"}, {"--bare"}, runProbe});
+const bool kEchoRegistered =
+    registerCommand({"test-echo", "corvane test-echo [--bare] [--fixed K=TEXT]... ARGS", "test echo", {"--fixed"}, {"--bare"}, runEcho});
 
 }  // namespace
 
 TEST(CommandLine, OptionsMayStandAnywhere)
 {
-    ASSERT_TRUE(kProbeRegistered);
-    auto before = runCli({"--bare", "--fixed", "1=明", "probe", "甲", "--fixed=2=星", "乙", "--yes"});
+    ASSERT_TRUE(kEchoRegistered);
+    auto before = runCli({"--bare", "--fixed", "1=明", "test-echo", "甲", "--fixed=2=星", "乙", "--yes"});
     EXPECT_EQ(before.status, 0);
     EXPECT_EQ(before.out, "args 甲 乙 bare fixed=1=明 fixed=2=星\nyes\n");
-    EXPECT_EQ(runCli({"probe", "--unknown"}).status, 2);
-    EXPECT_EQ(runCli({"probe", "--fixed"}).status, 2);
-    EXPECT_EQ(runCli({"probe", "--yes", "--no"}).status, 2);
+    EXPECT_EQ(runCli({"test-echo", "--unknown"}).status, 2);
+    EXPECT_EQ(runCli({"test-echo", "--fixed"}).status, 2);
+    EXPECT_EQ(runCli({"test-echo", "--yes", "--no"}).status, 2);
 }
 
 TEST(CommandLine, QuestionsAreAnsweredByFlagsTerminalOrNo)
 {
-    EXPECT_EQ(runCli({"probe", "--no"}).out, "args\nno\n");
-    EXPECT_EQ(runCli({"probe"}, "y\n", false).out, "args\nno\n");  // no terminal: No
-    EXPECT_EQ(runCli({"probe"}, "y\n", true).out, "args\nyes\n");
-    EXPECT_EQ(runCli({"probe"}, "\n", true).out, "args\nno\n");
+    EXPECT_EQ(runCli({"test-echo", "--no"}).out, "args\nno\n");
+    EXPECT_EQ(runCli({"test-echo"}, "y\n", false).out, "args\nno\n");  // no terminal: No
+    EXPECT_EQ(runCli({"test-echo"}, "y\n", true).out, "args\nyes\n");
+    EXPECT_EQ(runCli({"test-echo"}, "\n", true).out, "args\nno\n");
     // --encoding gbk prints GBK bytes.
-    EXPECT_EQ(runCli({"probe", "--encoding", "gbk", "--no", "明"}).out, "args \xC3\xF7\nno\n");
+    EXPECT_EQ(runCli({"test-echo", "--encoding", "gbk", "--no", "明"}).out, "args \xC3\xF7\nno\n");
 }

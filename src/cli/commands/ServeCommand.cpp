@@ -1,0 +1,90 @@
+// corvane serve: runs the content service alone (for a team on a LAN) until
+// SIGINT or SIGTERM.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <pthread.h>
+#include <thread>
+
+#include "cli/CommandLine.h"
+#include "online/ContentService.h"
+#include "online/ContentSiteFiles.h"
+
+namespace corvane::cli {
+namespace {
+
+bool readPort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    port = std::stoi(text);
+    return port <= 65535;
+}
+
+bool isReadableFile(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+
+// Stops the service; a connection that will not let go within the second is
+// left to the end of the process.
+void stopWithinASecond(ContentService& service)
+{
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread([&service, stopped] {
+        service.stop();
+        stopped->set_value();
+    }).detach();
+    if (done.wait_for(std::chrono::milliseconds(700)) != std::future_status::ready) {
+        std::fflush(nullptr);
+        std::cout.flush();
+        std::_Exit(0);
+    }
+}
+
+int runServe(Invocation& invocation)
+{
+    if (!invocation.arguments().empty()) return invocation.usageError("serve takes no arguments");
+    ContentServiceOptions options;
+    options.host = invocation.rawValue("--host", "127.0.0.1");
+    if (!readPort(invocation.rawValue("--port", "0"), options.port)) return invocation.usageError("--port needs a number 0-65535");
+    ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
+    for (const std::string& path : {files.versionFile, files.registryFile})
+        if (!path.empty() && !isReadableFile(path)) return invocation.usageError("cannot read " + path);
+    if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
+    setContentSiteFiles(files);
+
+    // The serving threads inherit the blocked signals; only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+
+    ContentService service(options);
+    std::string error;
+    if (!service.start(&error)) {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return invocation.usageError(error);
+    }
+    invocation.printLine(service.baseUrl());
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    stopWithinASecond(service);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {"serve", "corvane serve [--host 127.0.0.1] [--port N] [--registry FILE] [--version-file FILE] [--log]",
+     "run the content service (version file and pages) until Ctrl+C", {"--host", "--port", "--registry", "--version-file"}, {"--log"},
+     runServe});
+
+}  // namespace
+}  // namespace corvane::cli

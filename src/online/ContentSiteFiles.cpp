@@ -1,0 +1,84 @@
+#include "online/ContentSiteFiles.h"
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "online/ContentRoutes.h"
+#include "shell/ProductInfo.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::size_t kVersionFileLimit = 16 * 1024 * 1024;
+
+// Never destroyed: a service may still answer while the program's statics go.
+std::mutex& filesMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+ContentSiteFiles& files()
+{
+    static auto* current = new ContentSiteFiles;
+    return *current;
+}
+
+std::optional<std::string> readSmallFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        content.append(buffer, static_cast<std::size_t>(file.gcount()));
+        if (content.size() > kVersionFileLimit) return std::nullopt;
+    }
+    if (file.bad()) return std::nullopt;
+    return content;
+}
+
+}  // namespace
+
+void setContentSiteFiles(ContentSiteFiles newFiles)
+{
+    std::lock_guard<std::mutex> lock(filesMutex());
+    files() = std::move(newFiles);
+}
+
+ContentSiteFiles contentSiteFiles()
+{
+    std::lock_guard<std::mutex> lock(filesMutex());
+    return files();
+}
+
+std::string builtInVersionFile()
+{
+    return "[" + std::string(ProductName) + "]\r\n" +
+           "最新版本号=" + std::string(ProductVersion) + "\r\n" +
+           "最新版下载地址=\r\n"
+           "强制升级的版本号=\r\n"
+           "kang=\r\n";
+}
+
+std::optional<std::string> currentVersionFile()
+{
+    std::string path = contentSiteFiles().versionFile;
+    if (path.empty()) {
+        static const std::string* builtIn = new std::string(builtInVersionFile());
+        return *builtIn;
+    }
+    return readSmallFile(path);
+}
+
+ContentAnswer versionFileAnswer(const ContentRequest&)
+{
+    std::optional<std::string> file = currentVersionFile();
+    if (!file) return notFoundAnswer();
+    ContentAnswer answer;
+    answer.contentType = "text/plain; charset=gb2312";
+    answer.body = std::move(*file);
+    return answer;
+}
+
+}  // namespace corvane

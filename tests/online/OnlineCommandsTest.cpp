@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "online/ContentService.h"
+#include "online/ContentSiteFiles.h"
+#include "online/FetchUrl.h"
+#include "online/TestServers.h"
+#include "platform/GbkConversion.h"
+#include "shell/TemporaryHome.h"
+#include "support/CliRunner.h"
+
+extern char** environ;
+
+namespace corvane {
+namespace {
+
+using testing::runCli;
+
+class OnlineCommandsTest : public ::testing::Test {
+protected:
+    void TearDown() override { setContentSiteFiles({}); }
+
+    // Starts a service serving the given version file (UTF-8, stored as GBK).
+    std::string serve(const std::string& utf8VersionFile)
+    {
+        const auto path = m_home.root() / "cname.txt";
+        testing::writeWholeFile(path, utf8ToGbk(utf8VersionFile));
+        setContentSiteFiles({path.string(), {}});
+        EXPECT_TRUE(m_service.start());
+        return m_service.baseUrl();
+    }
+
+    testing::TemporaryHome m_home;
+    ContentService m_service;
+};
+
+TEST_F(OnlineCommandsTest, ProbeNamesTheAnsweringLineAndTheVersionKeys)
+{
+    std::string base = serve("[Corvane]\r\n最新版本号=19.7\r\n最新版下载地址=https://example.org/c.zip\r\nkang=张-11/\r\n");
+    auto result = runCli({"probe", "--line1", testing::deadBaseUrl(), "--line2", base, "--line3", ""});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("线路一 http://127.0.0.1:"), std::string::npos);
+    EXPECT_NE(result.out.find("无答复\n线路二 " + base + " 有答复\n线路三 (空) 未探测\n"), std::string::npos);
+    EXPECT_NE(result.out.find("使用线路二: " + base + "\n最新版本号=19.7\n最新版下载地址=https://example.org/c.zip\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("kang=" + std::to_string(utf8ToGbk("张-11/").size()) + " 字节"), std::string::npos);
+
+    auto nothing = runCli({"probe", "--line1", testing::deadBaseUrl(), "--line2", "不是网址"});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_NE(nothing.out.find("没有线路答复"), std::string::npos);
+}
+
+TEST_F(OnlineCommandsTest, UpdateCheckReportsTheCurrentOrTheNewerVersion)
+{
+    std::string base = serve("[Corvane]\r\n最新版本号=19.6\r\n");
+    auto current = runCli({"update-check", "--server", base});
+    EXPECT_EQ(current.status, 0);
+    EXPECT_EQ(current.out, "您的版本是最新的!\n");
+
+    testing::writeWholeFile(m_home.root() / "cname.txt",
+                            utf8ToGbk("[Corvane]\r\n最新版本号=19.7\r\n最新版下载地址=https://example.org/c.zip\r\n"));
+    auto newer = runCli({"update-check", "--server", base.substr(0, base.size() - 1)});  // no trailing "/"
+    EXPECT_EQ(newer.status, 0);
+    EXPECT_EQ(newer.out, "网上最新的版本号为:V19.7\n您正使用的版本号为:V19.6\n下载地址:https://example.org/c.zip\n");
+
+    auto unreachable = runCli({"update-check", "--server", testing::deadBaseUrl()});
+    EXPECT_EQ(unreachable.status, 0);
+    EXPECT_EQ(unreachable.out, "您的版本是最新的!\n");
+    EXPECT_EQ(runCli({"update-check", "--server", "file:///etc/"}).status, 2);
+}
+
+// The tool as a process: `corvane serve` on an ephemeral port.
+class ServeProcess {
+public:
+    explicit ServeProcess(std::vector<std::string> arguments)
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        arguments.insert(arguments.begin(), CORVANE_TOOL);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, CORVANE_TOOL, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        m_output = pipeEnds[0];
+    }
+    ~ServeProcess()
+    {
+        if (m_pid > 0 && !m_exited) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::close(m_output);
+    }
+
+    // The first line printed, waiting up to 10 s.
+    std::string firstLine()
+    {
+        std::string line;
+        char c;
+        pollfd ready{m_output, POLLIN, 0};
+        while (::poll(&ready, 1, 10000) > 0 && ::read(m_output, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
+    // Sends the signal; the exit status, or -1 when the process is still running after `limit`.
+    int stop(int signal, std::chrono::milliseconds limit, std::chrono::milliseconds& took)
+    {
+        auto started = std::chrono::steady_clock::now();
+        ::kill(m_pid, signal);
+        int status = 0;
+        while (std::chrono::steady_clock::now() - started < limit) {
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_exited = true;
+                took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    bool m_exited = false;
+};
+
+TEST(ServeCommand, ServesTheGbkVersionFileAndStopsOnASignal)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        ServeProcess serve({"serve", "--port", "0"});
+        std::string base = serve.firstLine();
+        ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << base;
+        std::string file = fetchUrl(base + "ver/cname.txt");
+        EXPECT_NE(file.find(utf8ToGbk("最新版本号")), std::string::npos);  // GBK bytes
+        EXPECT_TRUE(isValidGbk(file));
+
+        // A client that keeps its connection open does not hold the stop up.
+        testing::RawConnection idle(std::stoi(base.substr(base.rfind(':') + 1)));
+        idle.send("GET /ver/cname.txt HTTP/1.1\r\nHost: x\r\n\r\nGET /ver/cn");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+        std::chrono::milliseconds took{};
+        EXPECT_EQ(serve.stop(signal, std::chrono::seconds(5), took), 0);
+        RecordProperty("stop_ms_signal_" + std::to_string(signal), static_cast<int>(took.count()));
+        std::cout << "stopped in " << took.count() << " ms\n";
+    }
+}
+
+TEST(ServeCommand, RefusesBadOptions)
+{
+    EXPECT_EQ(runCli({"serve", "--port", "70000"}).status, 2);
+    EXPECT_EQ(runCli({"serve", "--port", "x"}).status, 2);
+    EXPECT_EQ(runCli({"serve", "--version-file", "/no/such/file"}).status, 2);
+}
+
+}  // namespace
+}  // namespace corvane
