@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "online/ContentPageRoutes.h"
 #include "online/ContentSiteFiles.h"
 
 namespace corvane {
@@ -10,6 +11,14 @@ namespace {
 // The service's pages. Paths are GBK bytes without the leading "/".
 const std::array kRoutes = {
     ContentRoute{"ver/cname.txt", versionFileAnswer},
+    ContentRoute{"P20111229/html3/", dictionaryCharacterAnswer},
+    ContentRoute{"P20111229/html2/", dictionaryPinyinIndexAnswer},
+    ContentRoute{"P20111229/html/", dictionaryRadicalIndexAnswer},
+    ContentRoute{"today/index.asp", todayAnswer},
+    ContentRoute{"P20111229/j2011.htm", auspiciousDaysAnswer},
+    ContentRoute{"wnl2/index.html", calendarMonthAnswer},
+    ContentRoute{"P20111229/doc/list.asp", documentsAnswer},
+    ContentRoute{"P20111229/companyname_gs/list.asp", duplicateQueryAnswer},
 };
 
 bool isPrefixRoute(std::string_view routePath) { return !routePath.empty() && routePath.back() == '/'; }

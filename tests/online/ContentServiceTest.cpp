@@ -181,3 +181,45 @@ TEST(ContentRoutes, ExactPathsAndPrefixesFindTheirRoute)
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Every page a web window asks for is there, odd addresses get the 404 page,
+// and the duplicate query searches the registry the service was given.
+TEST(ContentPages, TheWindowsPagesAreServedAndOddAddressesAreNot)
+{
+    testing::TemporaryHome home;
+    const std::string registry = (home.root() / "registry.txt").string();
+    testing::writeWholeFile(registry, "苏州美达软件有限公司\n上海美达贸易有限公司\n杭州明星科技有限公司\n");
+    setContentSiteFiles({"", registry});
+    ContentService service;
+    ASSERT_TRUE(service.start());
+    const std::string base = service.baseUrl();
+    struct Case {
+        const char* path;
+        const char* contains;  // UTF-8; the page is GBK
+    };
+    for (const Case& c : {
+             Case{"P20111229/html3/13280.html", "王"},
+             Case{"P20111229/html2/", "wang"},
+             Case{"P20111229/html/", "部"},
+             Case{"today/index.asp?key=9%D4%C25%C8%D5", "9月5日"},
+             Case{"P20111229/j2011.htm", "开市"},
+             Case{"wnl2/index.html?y=2026&m=9", "2026"},
+             Case{"P20111229/doc/list.asp", "章程"},
+             Case{"P20111229/companyname_gs/list.asp?key=%C3%C0%B4%EF", "苏州美达软件有限公司<br>上海美达贸易有限公司"},
+         }) {
+        const std::string page = fetchUrl(base + c.path);
+        EXPECT_NE(page.find(utf8ToGbk(c.contains)), std::string::npos) << c.path;
+    }
+    for (const char* odd : {"P20111229/html3/../ver/cname.txt", "P20111229/html3/%00.html", "P20111229/html2/x.html",
+                            "P20111229/html3/013280.html"})
+        EXPECT_EQ(fetchUrl(base + odd), "") << odd << ": a 404 reads as no answer";
+    setContentSiteFiles({});
+    EXPECT_NE(fetchUrl(base + "P20111229/companyname_gs/list.asp?key=%C3%C0%B4%EF").find(utf8ToGbk("没有载入公司名录")),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane

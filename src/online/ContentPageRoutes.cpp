@@ -1,0 +1,108 @@
+#include "online/ContentPageRoutes.h"
+
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "balance/ChineseCalendar.h"
+#include "online/ContentRoutes.h"
+#include "online/ContentSiteFiles.h"
+#include "online/pages/ContentPages.h"
+#include "registration/CompanyRegistry.h"
+#include "registration/DuplicateQueryAnswer.h"
+
+namespace corvane {
+namespace {
+
+ContentAnswer pageAnswer(std::string body)
+{
+    ContentAnswer answer;
+    answer.body = std::move(body);
+    return answer;
+}
+
+ContentAnswer pageOrNotFound(std::optional<std::string> body)
+{
+    return body ? pageAnswer(std::move(*body)) : notFoundAnswer();
+}
+
+CalendarDate today()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::optional<std::string_view> queryValue(const ContentRequest& request, const std::string& key)
+{
+    auto found = request.query.find(key);
+    if (found == request.query.end()) return std::nullopt;
+    return std::string_view(found->second);
+}
+
+// The part of the path after a prefix route.
+std::string_view pathAfter(const ContentRequest& request, std::string_view prefix)
+{
+    std::string_view path = request.path;
+    return path.substr(std::min(prefix.size(), path.size()));
+}
+
+bool isIndexFile(std::string_view rest) { return rest.empty() || rest == "index.html" || rest == "index.htm"; }
+
+// The registry named by the service's settings, loaded once per file; a load
+// that failed is not retried on every query.
+const CompanyRegistry* currentRegistry()
+{
+    static std::mutex mutex;
+    static std::string loadedPath;
+    static std::unique_ptr<CompanyRegistry> registry;
+    const std::string path = contentSiteFiles().registryFile;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (path != loadedPath) {
+        loadedPath = path;
+        registry = path.empty() ? nullptr : loadCompanyRegistry(path).registry;
+    }
+    return registry.get();
+}
+
+}  // namespace
+
+ContentAnswer dictionaryCharacterAnswer(const ContentRequest& request)
+{
+    return pageOrNotFound(dictionaryCharacterPageForFile(pathAfter(request, "P20111229/html3/")));
+}
+
+ContentAnswer dictionaryPinyinIndexAnswer(const ContentRequest& request)
+{
+    if (!isIndexFile(pathAfter(request, "P20111229/html2/"))) return notFoundAnswer();
+    return pageAnswer(dictionaryPinyinIndex());
+}
+
+ContentAnswer dictionaryRadicalIndexAnswer(const ContentRequest& request)
+{
+    if (!isIndexFile(pathAfter(request, "P20111229/html/"))) return notFoundAnswer();
+    return pageAnswer(dictionaryRadicalIndex());
+}
+
+ContentAnswer todayAnswer(const ContentRequest& request)
+{
+    return pageAnswer(todayPage(queryValue(request, "key").value_or(""), today()));
+}
+
+ContentAnswer auspiciousDaysAnswer(const ContentRequest&) { return pageAnswer(auspiciousDaysPage(today())); }
+
+ContentAnswer calendarMonthAnswer(const ContentRequest& request)
+{
+    return pageAnswer(calendarPageForQuery(queryValue(request, "y"), queryValue(request, "m"), today()));
+}
+
+ContentAnswer documentsAnswer(const ContentRequest&) { return pageAnswer(documentsPage()); }
+
+ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
+{
+    return pageAnswer(corvane::duplicateQueryAnswer(currentRegistry(), queryValue(request, "key").value_or("")));
+}
+
+}  // namespace corvane
