@@ -41,30 +41,6 @@ int floorMod(long long value, int modulus)
     return static_cast<int>(r < 0 ? r + modulus : r);
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long long daysFromCivil(int year, int month, int day)
-{
-    long long y = year - (month <= 2 ? 1 : 0);
-    long long era = (y >= 0 ? y : y - 399) / 400;
-    long long yoe = y - era * 400;
-    long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-CalendarDate civilFromDays(long long days)
-{
-    days += 719468;
-    long long era = (days >= 0 ? days : days - 146096) / 146097;
-    long long doe = days - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return {year, month, day};
-}
 
 long long daysOf(const CalendarDate& date) { return daysFromCivil(date.year, date.month, date.day); }
 
@@ -333,6 +309,31 @@ std::optional<std::array<std::string, 4>> fourPillars(const CalendarDateTime& da
     if (!p) return std::nullopt;
     return std::array<std::string, 4>{pillarName(p->yearStem, p->yearBranch), pillarName(p->monthStem, p->monthBranch),
                                       pillarName(p->dayStem, p->dayBranch), pillarName(p->hourStem, p->hourBranch)};
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long long daysFromCivil(int year, int month, int day)
+{
+    long long y = year - (month <= 2 ? 1 : 0);
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yoe = y - era * 400;
+    long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+CalendarDate civilFromDays(long long days)
+{
+    days += 719468;
+    long long era = (days >= 0 ? days : days - 146096) / 146097;
+    long long doe = days - era * 146097;
+    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long long mp = (5 * doy + 2) / 153;
+    int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {year, month, day};
 }
 
 }  // namespace corvane

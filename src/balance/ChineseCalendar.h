@@ -61,4 +61,8 @@ std::optional<CalendarDate> lunarToSolar(int lunarYear, int lunarMonth, int luna
 // Year, month, day and hour pillar, each stem + branch (two characters).
 std::optional<std::array<std::string, 4>> fourPillars(const CalendarDateTime& dateTime);
 
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+long long daysFromCivil(int year, int month, int day);
+CalendarDate civilFromDays(long long days);
+
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "generation/GenerationTexts.h"
+#include "platform/FileAccess.h"
 #include "platform/GbkConversion.h"
 #include "text/TextOperations.h"
 
@@ -69,30 +70,10 @@ std::vector<std::string> bodyCharacters(std::string_view body)
 
 std::string exportAllNamesFile(const std::string& directory, std::string_view listNames, bool* written)
 {
-    namespace fs = std::filesystem;
     const std::string path = directory + gbkToUtf8(kAllNamesExportName);
-    if (written) *written = false;
-    std::error_code error;
-    fs::create_directories(fs::path(directory), error);
     // A new file renamed over the old one: a failed write leaves the last export whole.
-    fs::path temporary = fs::path(path);
-    temporary += ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(listNames.data(), static_cast<std::streamsize>(listNames.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            fs::remove(temporary, error);
-            return path;
-        }
-    }
-    fs::rename(temporary, fs::path(path), error);
-    if (error) {
-        fs::remove(temporary, error);
-        return path;
-    }
-    if (written) *written = true;
+    const bool done = ensureDirectory(directory) && replaceFileContents(path, listNames);
+    if (written) *written = done;
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileAccess.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -174,41 +176,6 @@ std::string resolveLink(const std::string& path)
     return resolved;
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes a new file beside the old one and renames it over it.
-bool replaceFile(const std::string& path, std::string_view bytes)
-{
-    static unsigned long counter = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = path + ".new" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        // The umask applies to a new file; an existing file's mode is copied below.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool written = writeAll(fd, bytes) && ::fdatasync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Holds the process-wide writer mutex and, where it can be had, an exclusive
 // lock on the file's directory against writers in other processes.
 class WriterLock {
@@ -329,7 +296,7 @@ bool applyChanges(const std::string& path, std::string_view section, const std::
     }
     if (loaded == LoadResult::Missing && !anyValue) return true;
     if (loaded == LoadResult::Loaded && updated == content) return true;
-    return replaceFile(target, updated);
+    return replaceFileContents(target, updated);
 }
 
 }  // namespace

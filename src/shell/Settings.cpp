@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileAccess.h"
 #include "platform/GbkConversion.h"
 #include "platform/IniFile.h"
 #include "shell/ProductInfo.h"
@@ -209,13 +210,7 @@ void carryOver(const std::string& from, const std::string& to)
     if (iniFileState(to) != IniFileState::Missing) return;
     std::ifstream source(from, std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    if (!source.bad() && !content.empty()) {
-        std::string temporary = to + ".new" + std::to_string(::getpid()) + "-0";
-        std::ofstream target(temporary, std::ios::binary | std::ios::trunc);
-        target << content;
-        target.close();
-        if (target.fail() || ::rename(temporary.c_str(), to.c_str()) != 0) ::unlink(temporary.c_str());
-    }
+    if (!source.bad() && !content.empty()) replaceFileContents(to, content);
 }
 
 Locations determineLocations()

@@ -6,7 +6,7 @@
 #include "platform/GbkConversion.h"
 #include "text/TextOperations.h"
 #include "text/TextSlices.h"
-#include "tools/ToolFiles.h"
+#include "platform/FileAccess.h"
 #include "tools/ToolTexts.h"
 
 namespace corvane {

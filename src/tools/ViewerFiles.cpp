@@ -2,7 +2,7 @@
 
 #include "text/EmbeddedText.h"
 #include "tools/NameListPage.h"
-#include "tools/ToolFiles.h"
+#include "platform/FileAccess.h"
 
 CORVANE_DECLARE_EMBEDDED(corvaneAddPicture)
 CORVANE_DECLARE_EMBEDDED(corvaneRemovePicture)

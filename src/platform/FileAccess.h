@@ -1,6 +1,6 @@
 #pragma once
-// Reading and replacing the small files of the character tools. Paths are UTF-8
-// file-system paths; contents are bytes.
+// Reading and replacing the program's small files (settings, favourites,
+// exports, archives). Paths are UTF-8 file-system paths; contents are bytes.
 
 #include <cstddef>
 #include <string>
@@ -23,8 +23,8 @@ struct FileReadResult {
 FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit);
 
 // Writes a new file beside the old one and renames it over it, so a crash leaves
-// either the old or the new contents. False (and the old file untouched) when
-// any step fails. `durable` also waits for the disk, for files whose contents
+// either the old or the new contents, and a replaced file keeps its mode. False
+// (and the old file untouched) when any step fails. `durable` also waits for the disk, for files whose contents
 // matter after a power cut (the favourites); generated pages skip the wait.
 bool replaceFileContents(const std::string& path, std::string_view bytes, bool durable = true);
 

@@ -1,4 +1,4 @@
-#include "tools/ToolFiles.h"
+#include "platform/FileAccess.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -78,6 +78,9 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, bool d
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
+    // The umask applies to a new file; a replaced file keeps its mode.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     bool written = writeAll(fd, bytes) && (!durable || ::fdatasync(fd) == 0);
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
