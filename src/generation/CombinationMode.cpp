@@ -169,9 +169,15 @@ std::string initialCombinationText(const std::string& directory)
 
 CombinationConfirmation confirmCombination(std::string_view editText, const std::string& directory)
 {
+    CombinationConfirmation confirmation = checkCombination(editText);
+    writeCombinationArchive(directory, confirmation.extraction.characters);
+    return confirmation;
+}
+
+CombinationConfirmation checkCombination(std::string_view editText)
+{
     CombinationConfirmation confirmation;
     confirmation.extraction = extractComboChars(editText);
-    writeCombinationArchive(directory, confirmation.extraction.characters);
     std::size_t count = confirmation.extraction.characters.size();
     if (count > kMaxComboChars)
         confirmation.refusal = std::string(generation::kTooManyCharactersStart) + std::to_string(count);

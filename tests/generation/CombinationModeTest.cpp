@@ -171,6 +171,12 @@ TEST_F(ArchiveDirectory, OkWritesTheArchiveAndRefusesMoreThanFiftyCharacters)
 
     confirmCombination(gbk("abc"), directory);
     EXPECT_EQ(archiveBytes(), "");
+
+    // The check alone (the command line's) leaves the archive as it is.
+    CombinationConfirmation checked = checkCombination(many);
+    EXPECT_EQ(checked.refusal, refused.refusal);
+    EXPECT_EQ(checked.extraction.characters.size(), 51u);
+    EXPECT_EQ(archiveBytes(), "");
     EXPECT_EQ(utf8(initialCombinationText(directory)), "美达威金誉嘉信康思晟华宏昌泰亿旭");
 }
 

@@ -6,6 +6,7 @@
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
 #include "generation/GenerationTexts.h"
+#include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 
 namespace corvane::cli {
@@ -47,6 +48,16 @@ int runGenerate(Invocation& invocation)
     request.nameLength = length[0] - '0';
     request.regionPrefix = invocation.value("--prefix", std::string(generation::kDefaultRegionPrefix));
     request.industrySuffix = invocation.value("--suffix", std::string(generation::kDefaultIndustrySuffix));
+    for (const char* option : {"--prefix", "--suffix", "--fixed"}) {
+        for (const std::string& value : invocation.values(option)) {
+            const std::string_view text = option == std::string_view("--fixed") ? std::string_view(value).substr(std::min<std::size_t>(2, value.size()))
+                                                                                : std::string_view(value);
+            if (namePartLength(text) <= kMaxNamePartCharacters) continue;
+            return invocation.usageError(std::string(option) + " holds " + std::to_string(namePartLength(text)) +
+                                         " characters; a name part takes at most " +
+                                         std::to_string(kMaxNamePartCharacters));
+        }
+    }
 
     for (const std::string& fixed : invocation.values("--fixed")) {
         // K=TEXT for box K; the window's fifth box is accepted and, as there, never read.
@@ -63,12 +74,24 @@ int runGenerate(Invocation& invocation)
     if (request.mode == GenerationMode::Combination) {
         if (request.nameLength == 4) return invocation.fail(std::string(generation::kCombinationLengthMessage));
         const std::string directory = programDataDirectory();
-        // Without --chars the text is what the window would open with.
+        // Without --chars the text is what the window would open with. The
+        // archive is the window's: only --save-archive writes it, and only
+        // characters that make a run.
         const std::string text =
             invocation.flag("--chars") ? invocation.value("--chars") : initialCombinationText(directory);
-        CombinationConfirmation confirmation = confirmCombination(text, directory);
+        CombinationConfirmation confirmation = checkCombination(text);
         if (!confirmation.refusal.empty()) return invocation.fail(confirmation.refusal);
         comboChars = std::move(confirmation.extraction.characters);
+        if (comboChars.size() < static_cast<std::size_t>(request.nameLength)) {
+            std::string found;
+            for (const std::string& character : comboChars) found += character;
+            return invocation.fail("corvane: combination needs at least " + std::to_string(request.nameLength) +
+                                   " different Chinese characters for names of " +
+                                   std::to_string(request.nameLength) + " characters; the text gives " +
+                                   std::to_string(comboChars.size()) + (found.empty() ? "" : " (" + found + ")"));
+        }
+        if (invocation.flag("--save-archive") && !writeCombinationArchive(directory, comboChars))
+            return invocation.fail("无法写入文件：" + utf8ToGbk(combinationArchivePath(directory)));
     }
 
     CommandFrontEnd frontEnd(invocation);
@@ -98,11 +121,14 @@ int runGenerate(Invocation& invocation)
 const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT] [--seed N] [--yes|--no] [--format table|tsv|json]",
-    "Generates candidate company names as the Generate button does and prints the result list",
+    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--seed N] [--yes|--no] [--format table|tsv|json]",
+    "Generates candidate company names as the Generate button does and prints the result list; "
+    "--save-archive keeps the combination characters for the window, as its OK does. "
+    "Prefix, suffix and fixed texts take at most 50 characters.",
     {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"},
-    {},
+    {"--save-archive"},
     runGenerate,
+    {"--chars"},
 });
 
 }  // namespace
