@@ -3,8 +3,10 @@
 #include <charconv>
 
 #include "cli/CommandLine.h"
+#include "cli/commands/GenerateFilterOptions.h"
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
+#include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
@@ -66,6 +68,11 @@ int runGenerate(Invocation& invocation)
         if (fixed[0] != '5') request.fixedChars[static_cast<std::size_t>(fixed[0] - '1')] = fixed.substr(2);
     }
 
+    std::array<std::string, 4> cleanedFixed;
+    for (std::size_t k = 0; k < cleanedFixed.size(); ++k) cleanedFixed[k] = cleanFixedText(request.fixedChars[k]);
+    const FilterOptions filter = readFilterOptions(invocation, request.nameLength, cleanedFixed);
+    if (!filter.error.empty()) return invocation.usageError(gbkToUtf8(filter.error));
+
     std::uint64_t seed = 0;
     if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
     else if (!parseSeed(text, seed)) return invocation.usageError("--seed must be a non-negative whole number");
@@ -103,6 +110,19 @@ int runGenerate(Invocation& invocation)
     case GenerationMode::Combination: runCombination(run, comboChars); break;
     }
 
+    if (filter.given) {
+        // As the filter window hands its survivors to the rebuild: rows numbered anew.
+        const std::string filtered = applyFilter(run.resultBodies, filter.settings);
+        frontEnd.rows.clear();
+        long rowNumber = 0;
+        for (std::size_t start = 0; start < filtered.size();) {
+            std::size_t end = filtered.find("\r\n", start);
+            frontEnd.rows.push_back(buildCandidateName(run.frame, std::string_view(filtered).substr(start, end - start),
+                                                       ++rowNumber));
+            start = end + 2;
+        }
+    }
+
     RowTable table;
     for (const ResultColumnInfo& column : resultColumns()) {
         table.columns.emplace_back(column.title);
@@ -118,14 +138,22 @@ int runGenerate(Invocation& invocation)
     return 0;
 }
 
+std::vector<std::string> generateValueOptions()
+{
+    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"};
+    options.insert(options.end(), filterValueOptions().begin(), filterValueOptions().end());
+    return options;
+}
+
 const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--seed N] [--yes|--no] [--format table|tsv|json]",
+    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--seed N] [--yes|--no] [--format table|tsv|json] "
+    "[FILTER OPTIONS OF ONE PAGE: " + std::string(kFilterUsage) + "]",
     "Generates candidate company names as the Generate button does and prints the result list; "
     "--save-archive keeps the combination characters for the window, as its OK does. "
     "Prefix, suffix and fixed texts take at most 50 characters.",
-    {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"},
+    generateValueOptions(),
     {"--save-archive"},
     runGenerate,
     {"--chars"},
