@@ -152,3 +152,54 @@ TEST_F(GenerateCommand, RejectsBadOptions)
         EXPECT_EQ(runCli(arguments).status, 2) << arguments[1];
     }
 }
+
+TEST_F(GenerateCommand, FiltersTheRunsResultWithTheOptionsOfOnePage)
+{
+    const std::vector<std::string> run = {"generate", "--mode", "combination", "--chars", "美达水天田电", "--format", "tsv"};
+    auto filtered = [&run](std::vector<std::string> options) {
+        options.insert(options.begin(), run.begin(), run.end());
+        return runCli(options);
+    };
+    auto bodies = [](const std::string& out) {
+        std::string joined;
+        for (const std::string& row : lines(out)) joined += row.substr(row.rfind('\t') + 1) + " ";
+        return joined;
+    };
+
+    auto tian = filtered({"--filter-contains-pinyin", "TIAN"});
+    ASSERT_EQ(tian.status, 0) << tian.err;
+    EXPECT_EQ(bodies(tian.out), "主体 美天 美田 达天 达田 水天 水田 天美 天达 天水 天田 天电 田美 田达 田水 田天 田电 电天 电田 ");
+    EXPECT_EQ(lines(tian.out)[3].substr(0, 2), "3\t") << "rows are numbered anew";
+
+    EXPECT_EQ(bodies(filtered({"--filter-pinyin", "1=shui", "--filter-pinyin", "2=tian"}).out), "主体 水天 水田 ");
+    EXPECT_EQ(bodies(filtered({"--filter-elements", "1=水金", "--filter-excluded", "火"}).out), "主体 美水 水美 ");
+    EXPECT_EQ(bodies(filtered({"--filter-strokes", "kangxi", "--filter-range", "2=13-16", "--filter-total", "1-20"}).out),
+              "主体 水达 水电 天达 天电 田电 ");
+    EXPECT_EQ(bodies(filtered({"--filter-text", "电"}).out), "主体 美电 达电 水电 天电 田电 电美 电达 电水 电天 电田 ");
+    EXPECT_EQ(lines(filtered({"--filter-text", ""}).out).size(), 31u);
+
+    struct Refusal {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<Refusal> refusals = {
+        {{"--filter-text", "达", "--filter-elements", "1=金"},
+         "--filter-text (text page) cannot go with --filter-elements (elements page)"},
+        {{"--filter-range", "3=1-5"}, "names of 2 characters have no position 3"},
+        {{"--filter-elements", "1=金石"}, "elements of 金木水火土"},
+        {{"--filter-required", ""}, "--filter-required takes elements of 金木水火土"},
+        {{"--filter-strokes", "both"}, "--filter-strokes must be simplified or kangxi"},
+        {{"--filter-total", "5"}, "--filter-total takes FROM-TO"},
+        {{"--filter-range", "1=a-5"}, "--filter-range takes P=FROM-TO"},
+        {{"--filter-pinyin", "0=shui"}, "--filter-pinyin takes P=VALUE with P from 1 to 4"},
+        {{"--fixed", "1=天", "--filter-pinyin", "1=tian"}, "position 1 holds the fixed character"},
+    };
+    for (const Refusal& refusal : refusals) {
+        auto result = filtered(refusal.options);
+        EXPECT_EQ(result.status, 2) << refusal.message;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(refusal.message), std::string::npos) << result.err;
+    }
+    // A fixed box that cleans to nothing leaves its position open, as in the window.
+    EXPECT_EQ(filtered({"--fixed", "1=ab", "--filter-pinyin", "1=tian"}).status, 0);
+}
