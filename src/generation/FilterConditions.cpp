@@ -190,22 +190,25 @@ bool bodyPassesFilter(std::string_view body, const FilterSettings& settings) { r
 std::string applyFilter(std::string_view resultBodies, const FilterSettings& settings, const std::function<void(int)>& progress)
 {
     // Bodies are separated by CR LF; a trailing CR LF gives no empty last body.
-    std::vector<std::string_view> bodies;
-    for (std::size_t start = 0; start < resultBodies.size();) {
-        std::size_t end = resultBodies.find("\r\n", start);
-        if (end == std::string_view::npos) end = resultBodies.size();
-        bodies.push_back(resultBodies.substr(start, end - start));
-        start = end + 2;
+    // They are counted first so that the progress can be told without a list of them.
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < resultBodies.size(); ++count) {
+        std::size_t end = resultBodies.find("\r\n", at);
+        at = end == std::string_view::npos ? resultBodies.size() : end + 2;
     }
 
     BodyFilter filter(settings);
     std::string filtered;
-    filtered.reserve(resultBodies.size());
     int shown = -1;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        int percent = static_cast<int>((i + 1) * 100 / bodies.size());
+    std::size_t index = 0;
+    for (std::size_t start = 0; start < resultBodies.size(); ++index) {
+        std::size_t end = resultBodies.find("\r\n", start);
+        if (end == std::string_view::npos) end = resultBodies.size();
+        const std::string_view body = resultBodies.substr(start, end - start);
+        start = end + 2;
+        int percent = static_cast<int>((index + 1) * 100 / count);
         if (progress && percent != shown) progress(shown = percent);
-        if (filter.passes(bodies[i])) filtered.append(bodies[i]).append("\r\n");
+        if (filter.passes(body)) filtered.append(body).append("\r\n");
     }
     return filtered;
 }
