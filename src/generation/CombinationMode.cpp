@@ -50,9 +50,10 @@ ComboExtraction extractComboChars(std::string_view text)
 {
     ComboExtraction result;
     std::string cleaned = deleteCharactersOf(toHalfWidth(text), NonChineseSet);
-    cleaned = deleteAllText(cleaned, "\r\n");
     cleaned = deleteAllText(cleaned, " ");
     for (std::string_view removal : kComboRemovals) cleaned = deleteAllText(cleaned, removal);
+    // Line breaks last: a mark between CR and LF, once removed, leaves a break behind.
+    cleaned = deleteAllText(cleaned, "\r\n");
 
     std::vector<bool> seen(65536, false);
     forEachCharacter(cleaned, [&](std::string_view character) {
