@@ -50,22 +50,20 @@ int runGenerate(Invocation& invocation)
     request.nameLength = length[0] - '0';
     request.regionPrefix = invocation.value("--prefix", std::string(generation::kDefaultRegionPrefix));
     request.industrySuffix = invocation.value("--suffix", std::string(generation::kDefaultIndustrySuffix));
-    for (const char* option : {"--prefix", "--suffix", "--fixed"}) {
-        for (const std::string& value : invocation.values(option)) {
-            const std::string_view text = option == std::string_view("--fixed") ? std::string_view(value).substr(std::min<std::size_t>(2, value.size()))
-                                                                                : std::string_view(value);
-            if (namePartLength(text) <= kMaxNamePartCharacters) continue;
-            return invocation.usageError(std::string(option) + " holds " + std::to_string(namePartLength(text)) +
-                                         " characters; a name part takes at most " +
-                                         std::to_string(kMaxNamePartCharacters));
-        }
-    }
-
     for (const std::string& fixed : invocation.values("--fixed")) {
         // K=TEXT for box K; the window's fifth box is accepted and, as there, never read.
         if (fixed.size() < 2 || fixed[1] != '=' || fixed[0] < '1' || fixed[0] > '5')
             return invocation.usageError("--fixed takes K=TEXT with K from 1 to 5");
         if (fixed[0] != '5') request.fixedChars[static_cast<std::size_t>(fixed[0] - '1')] = fixed.substr(2);
+    }
+    // Longer than any real name part: a paste gone wrong, copied into every row.
+    const std::pair<const char*, const std::string*> nameParts[] = {
+        {"--prefix", &request.regionPrefix}, {"--suffix", &request.industrySuffix}, {"--fixed", &request.fixedChars[0]},
+        {"--fixed", &request.fixedChars[1]}, {"--fixed", &request.fixedChars[2]},   {"--fixed", &request.fixedChars[3]}};
+    for (const auto& [option, text] : nameParts) {
+        if (namePartLength(*text) <= kMaxNamePartCharacters) continue;
+        return invocation.usageError(std::string(option) + " holds " + std::to_string(namePartLength(*text)) +
+                                     " characters; a name part takes at most " + std::to_string(kMaxNamePartCharacters));
     }
 
     std::array<std::string, 4> cleanedFixed;
