@@ -4,10 +4,10 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/ArgumentText.h"
 #include "platform/GbkConversion.h"
 #include "shell/ProductInfo.h"
 #include "text/MessageTitles.h"
-#include "text/TextSlices.h"
 
 namespace corvane::cli {
 namespace {
@@ -56,11 +56,12 @@ std::string helpText()
 // Display width of a GBK text: a double-byte character takes two columns.
 std::size_t displayWidth(const std::string& gbk) { return gbk.size(); }
 
+// A whole number as JSON writes it: an optional minus, no leading zeros.
 bool isNumber(const std::string& text)
 {
-    if (text.empty()) return false;
-    std::size_t start = text[0] == '-' ? 1 : 0;
+    std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
     if (start == text.size()) return false;
+    if (text[start] == '0' && text.size() > start + 1) return false;
     return std::all_of(text.begin() + static_cast<long>(start), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -75,12 +76,7 @@ bool registerCommand(const CommandSpec& command)
 std::string jsonEscape(const std::string& gbk)
 {
     std::string escaped;
-    forEachCharacter(gbk, [&](std::string_view character) {
-        if (character.size() == 2) {
-            escaped.append(character);
-            return;
-        }
-        unsigned char byte = static_cast<unsigned char>(character[0]);
+    auto escapeByte = [&escaped](unsigned char byte) {
         switch (byte) {
         case '"': escaped += "\\\""; break;
         case '\\': escaped += "\\\\"; break;
@@ -97,7 +93,23 @@ std::string jsonEscape(const std::string& gbk)
                 escaped += static_cast<char>(byte);
             }
         }
-    });
+    };
+    // Whole GBK characters pass; any other byte of 0x80 or above is written as
+    // U+FFFD (what the UTF-8 output would show) so that it can never join the
+    // next byte, say a backslash, into a character and break the string.
+    for (std::size_t i = 0; i < gbk.size();) {
+        unsigned char byte = static_cast<unsigned char>(gbk[i]);
+        if (byte < 0x80) {
+            escapeByte(byte);
+            ++i;
+        } else if (i + 1 < gbk.size() && isGbkPair(byte, static_cast<unsigned char>(gbk[i + 1]))) {
+            escaped.append(gbk, i, 2);
+            i += 2;
+        } else {
+            escaped += "\\ufffd";
+            ++i;
+        }
+    }
     return escaped;
 }
 
@@ -180,11 +192,34 @@ void Invocation::print(const std::string& gbkText) { m_out << toTerminal(gbkText
 
 void Invocation::printRows(const RowTable& table) { print(formatRows(table, m_format)); }
 
+void Invocation::printText(const std::string& gbkText)
+{
+    if (m_format != OutputFormat::Json) {
+        print(gbkText);
+        return;
+    }
+    std::string json = "[";
+    std::size_t start = 0;
+    while (start < gbkText.size()) {
+        std::size_t end = gbkText.find('\n', start);
+        if (end == std::string::npos) end = gbkText.size();
+        json += (start ? ",\n  \"" : "\n  \"") + jsonEscape(gbkText.substr(start, end - start)) + "\"";
+        start = end + 1;
+    }
+    print(json + (json.size() > 1 ? "\n]\n" : "]\n"));
+}
+
 int Invocation::fail(const std::string& gbkMessage)
 {
     m_out << std::flush;
     m_err << toTerminal(gbkMessage) << "\n" << std::flush;
     return 1;
+}
+
+void Invocation::note(const std::string& gbkText)
+{
+    m_out << std::flush;
+    m_err << toTerminal(gbkText) << "\n" << std::flush;
 }
 
 int Invocation::usageError(const std::string& message)
@@ -240,6 +275,9 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     }
     invocation.m_command = command;
 
+    // Arguments and option values are gathered as typed, then read once the encoding is known.
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> typedValues;
     bool commandSeen = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -253,7 +291,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                 commandSeen = true;
                 continue;
             }
-            invocation.m_arguments.push_back(utf8ToGbk(argument));
+            positional.push_back(argument);
             continue;
         }
         std::string name = argument, value;
@@ -270,13 +308,40 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                 if (i + 1 >= arguments.size()) return invocation.usageError("option " + name + " needs a value");
                 value = arguments[++i];
             }
-            invocation.m_options[name].push_back(utf8ToGbk(value));
-            invocation.m_rawOptions[name] = value;
+            typedValues.emplace_back(name, value);
         } else if (isFlagOption && !hasValue) {
             invocation.m_options[name];
         } else {
-            return invocation.usageError("unknown option " + argument);
+            return invocation.usageError("unknown option " + showArgument(argument, ArgumentEncoding::Utf8));
         }
+    }
+
+    std::string encoding = "utf8";
+    for (const auto& [name, value] : typedValues)
+        if (name == "--encoding") encoding = value;
+    if (encoding == "gbk") invocation.m_gbkOutput = true;
+    else if (encoding != "utf8" && encoding != "utf-8") return invocation.usageError("--encoding must be utf8 or gbk");
+    const ArgumentEncoding typedIn = invocation.m_gbkOutput ? ArgumentEncoding::Gbk : ArgumentEncoding::Utf8;
+
+    for (std::size_t index = 0; index < positional.size(); ++index) {
+        ArgumentText text = readArgumentText(positional[index], typedIn, false);
+        if (!text.problem.empty())
+            return invocation.usageError("argument " + std::to_string(index + 1) + " \"" +
+                                         showArgument(positional[index], typedIn) + "\" " + text.problem);
+        invocation.m_arguments.push_back(std::move(text.gbk));
+    }
+    for (const auto& [name, value] : typedValues) {
+        invocation.m_rawOptions[name] = value;
+        if (command && contains(command->pathOptions, name)) {
+            invocation.m_options[name].push_back(invocation.m_gbkOutput ? value : utf8ToGbk(value));
+            continue;
+        }
+        bool multiLine = command && contains(command->multiLineOptions, name);
+        ArgumentText text = readArgumentText(value, typedIn, multiLine);
+        if (!text.problem.empty())
+            return invocation.usageError("the value of " + name + " \"" + showArgument(value, typedIn) + "\" " +
+                                         text.problem);
+        invocation.m_options[name].push_back(std::move(text.gbk));
     }
 
     if (invocation.flag("--yes") && invocation.flag("--no")) return invocation.usageError("--yes and --no exclude each other");
@@ -285,10 +350,6 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     else if (format == "tsv") invocation.m_format = OutputFormat::Tsv;
     else if (format == "json") invocation.m_format = OutputFormat::Json;
     else return invocation.usageError("--format must be table, tsv or json");
-    std::string encoding = invocation.value("--encoding", "utf8");
-    if (encoding == "gbk") invocation.m_gbkOutput = true;
-    else if (encoding != "utf8" && encoding != "utf-8") return invocation.usageError("--encoding must be utf8 or gbk");
-
     if (invocation.flag("--version") && !command) {
         out << ProductTitle << "\n";
         return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The command-line tool's frame: commands register themselves with their
-// options; the frame parses arguments (options may stand anywhere), converts
-// them to GBK, prints rows as table, tsv or json, and answers the questions the
+// options; the frame parses arguments (options may stand anywhere), reads them
+// as UTF-8 (or GBK with --encoding gbk) into GBK, refusing text no name could
+// hold, prints rows as table, tsv or json, and answers the questions the
 // program would ask in a window.
 
 #include <iosfwd>
@@ -32,7 +33,7 @@ public:
     std::string value(const std::string& name, const std::string& fallback = {}) const;
     // Every value given for a repeatable option, in GBK, in order.
     std::vector<std::string> values(const std::string& name) const;
-    // The last value of an option exactly as typed (UTF-8): for file paths.
+    // The last value of an option exactly as typed: for file paths.
     std::string rawValue(const std::string& name, const std::string& fallback = {}) const;
     OutputFormat format() const { return m_format; }
 
@@ -43,9 +44,13 @@ public:
     void print(const std::string& gbkText);
     void printLine(const std::string& gbkLine) { print(gbkLine + "\n"); }
     void printRows(const RowTable& table);
+    // A text of LF-ended lines (a report); with --format json an array of its lines.
+    void printText(const std::string& gbkText);
     // A message the program would show in a box, printed as it stands to
     // stderr; returns the exit status 1 for the caller to return.
     int fail(const std::string& gbkMessage);
+    // A remark beside the output (GBK), to stderr.
+    void note(const std::string& gbkText);
     // A usage error (exit status 2).
     int usageError(const std::string& message);
 
@@ -61,7 +66,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_options;
     std::map<std::string, std::string> m_rawOptions;
     OutputFormat m_format = OutputFormat::Table;
-    bool m_gbkOutput = false;
+    bool m_gbkOutput = false;  // --encoding gbk: output and arguments are GBK
     const struct CommandSpec* m_command = nullptr;
 };
 
@@ -72,6 +77,10 @@ struct CommandSpec {
     std::vector<std::string> valueOptions;  // e.g. "--length"; repeatable ones may be given again
     std::vector<std::string> flagOptions;   // e.g. "--bare"
     int (*run)(Invocation&) = nullptr;
+    // Value options whose text may hold line breaks and tabs (a pasted list).
+    std::vector<std::string> multiLineOptions = {};
+    // Value options naming a file: taken byte for byte, never refused for their encoding.
+    std::vector<std::string> pathOptions = {};
 };
 
 // Called from a static initialiser in each command's file.

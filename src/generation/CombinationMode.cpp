@@ -50,9 +50,10 @@ ComboExtraction extractComboChars(std::string_view text)
 {
     ComboExtraction result;
     std::string cleaned = deleteCharactersOf(toHalfWidth(text), NonChineseSet);
-    cleaned = deleteAllText(cleaned, "\r\n");
     cleaned = deleteAllText(cleaned, " ");
     for (std::string_view removal : kComboRemovals) cleaned = deleteAllText(cleaned, removal);
+    // Line breaks last: a mark between CR and LF, once removed, leaves a break behind.
+    cleaned = deleteAllText(cleaned, "\r\n");
 
     std::vector<bool> seen(65536, false);
     forEachCharacter(cleaned, [&](std::string_view character) {
@@ -169,9 +170,15 @@ std::string initialCombinationText(const std::string& directory)
 
 CombinationConfirmation confirmCombination(std::string_view editText, const std::string& directory)
 {
+    CombinationConfirmation confirmation = checkCombination(editText);
+    writeCombinationArchive(directory, confirmation.extraction.characters);
+    return confirmation;
+}
+
+CombinationConfirmation checkCombination(std::string_view editText)
+{
     CombinationConfirmation confirmation;
     confirmation.extraction = extractComboChars(editText);
-    writeCombinationArchive(directory, confirmation.extraction.characters);
     std::size_t count = confirmation.extraction.characters.size();
     if (count > kMaxComboChars)
         confirmation.refusal = std::string(generation::kTooManyCharactersStart) + std::to_string(count);

@@ -38,12 +38,15 @@ bool writeCombinationArchive(const std::string& directory, const std::vector<std
 // What the window shows when it opens: the archive, or the initial text when it is empty.
 std::string initialCombinationText(const std::string& directory);
 
-// The OK of the combination window: extraction, archive, limit. `refusal` holds
-// the message to show when there are more than 50 characters (no run then).
+// Extraction and limit. `refusal` holds the message to show when there are
+// more than 50 characters (no run then).
 struct CombinationConfirmation {
     ComboExtraction extraction;
     std::string refusal;
 };
+CombinationConfirmation checkCombination(std::string_view editText);
+// The OK of the combination window: checkCombination, and the archive written
+// with every extracted character, refused or not, so the window reopens with them.
 CombinationConfirmation confirmCombination(std::string_view editText, const std::string& directory);
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include "generation/GenerationTexts.h"
 #include "text/CharacterSets.h"
 #include "text/TextOperations.h"
+#include "text/TextSlices.h"
 
 namespace corvane {
 
@@ -30,6 +31,13 @@ std::string prefixQuestion(std::string_view regionPrefix)
 std::string suffixQuestion(std::string_view industrySuffix)
 {
     return cleaningQuestion(generation::kSuffixQuestionStart, industrySuffix);
+}
+
+std::size_t namePartLength(std::string_view text)
+{
+    std::size_t count = 0;
+    forEachCharacter(text, [&count](std::string_view) { ++count; });
+    return count;
 }
 
 std::string percentCaption(long done, long total)

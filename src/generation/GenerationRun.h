@@ -77,6 +77,14 @@ struct GenerationRun {
 
 enum class RunOutcome { Finished, Stopped };
 
+// The longest region prefix, industry suffix or fixed-box text a run takes, in
+// characters. The longest real names are far shorter (新疆维吾尔自治区 is 8,
+// 有限责任公司 6); a longer text is a paste gone wrong, and every one of up to
+// 117,600 rows would carry it.
+inline constexpr std::size_t kMaxNamePartCharacters = 50;
+// Characters of a GBK text (a double-byte character counts once).
+std::size_t namePartLength(std::string_view text);
+
 // Fixed boxes 1 to 4 lose spaces (half and full width) and the non-Chinese characters.
 std::string cleanFixedText(std::string_view text);
 // The question about the non-Chinese characters of the prefix (or suffix); empty when there are none.

@@ -1,6 +1,7 @@
 #include "platform/GbkConversion.h"
 
 #include <cerrno>
+#include <vector>
 #include <iconv.h>
 
 namespace corvane {
@@ -112,6 +113,27 @@ bool isValidGbk(std::string_view gbk)
     std::size_t left = gbk.size();
     std::string ignored;
     return converter.convert(input, left, ignored);
+}
+
+bool isGbkPair(unsigned char lead, unsigned char trail)
+{
+    static const std::vector<bool> pairs = [] {
+        std::vector<bool> valid(65536, false);
+        Converter converter("UTF-8", "CP936");
+        if (!converter.valid()) return valid;
+        std::string ignored;
+        for (unsigned first = 0x81; first <= 0xFE; ++first) {
+            for (unsigned second = 0x40; second <= 0xFE; ++second) {
+                const char bytes[2] = {static_cast<char>(first), static_cast<char>(second)};
+                const char* input = bytes;
+                std::size_t left = 2;
+                valid[first * 256 + second] = converter.convert(input, left, ignored) && left == 0;
+                ignored.clear();
+            }
+        }
+        return valid;
+    }();
+    return pairs[lead * 256u + trail];
 }
 
 }  // namespace corvane

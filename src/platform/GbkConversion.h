@@ -18,4 +18,8 @@ std::string utf8ToGbk(std::string_view utf8);
 // True when every byte of the text belongs to a valid GBK character.
 bool isValidGbk(std::string_view gbk);
 
+// True when the two bytes are one GBK character that gbkToUtf8 decodes as a
+// whole (a table built once; cheap enough for every cell of a long list).
+bool isGbkPair(unsigned char lead, unsigned char trail);
+
 }  // namespace corvane

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/GbkConversion.h"
+#include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
+#include "support/JsonParser.h"
 
 using corvane::testing::runCli;
 using namespace corvane::cli;
@@ -66,6 +69,133 @@ TEST(CommandLine, QuestionsAreAnsweredByFlagsTerminalOrNo)
     EXPECT_EQ(runCli({"test-echo"}, "y\n", false).out, "args\nno\n");  // no terminal: No
     EXPECT_EQ(runCli({"test-echo"}, "y\n", true).out, "args\nyes\n");
     EXPECT_EQ(runCli({"test-echo"}, "\n", true).out, "args\nno\n");
-    // --encoding gbk prints GBK bytes.
-    EXPECT_EQ(runCli({"test-echo", "--encoding", "gbk", "--no", "明"}).out, "args \xC3\xF7\nno\n");
+    // --encoding gbk prints GBK bytes (and reads them).
+    EXPECT_EQ(runCli({"test-echo", "--encoding", "gbk", "--no", "\xC3\xF7"}).out, "args \xC3\xF7\nno\n");
+}
+
+namespace {
+
+// A JSON document printed by the tool, read by a strict parser; the failure names the fault.
+::testing::AssertionResult parsesAsJson(const std::string& text)
+{
+    try {
+        corvane::testing::parseJson(text);
+        return ::testing::AssertionSuccess();
+    } catch (const corvane::testing::JsonError& error) {
+        return ::testing::AssertionFailure() << error.what() << " in: " << text.substr(0, 400);
+    }
+}
+
+}  // namespace
+
+TEST(CommandLine, JsonEscapesEveryControlCharacterEvenAfterAStrayLeadByte)
+{
+    // Cells as a byte walk can cut them: a lead byte before a control, a quote
+    // or a backslash that is no GBK trail, controls of every code.
+    std::vector<std::string> cells = {"a\xC3\xF7\x01", "\xF7\x01", "\xF7\x1F", "\x81\"", "\xA2\x5C", "\xFF\x5C",
+                                      "\x80", "\xC3", "\x7F\x0B\x0C\x1B", "\x95\x5C"};
+    for (int byte = 0; byte < 0x20; ++byte) cells.push_back(std::string(1, static_cast<char>(byte)));
+    RowTable table;
+    table.columns = {"\xD7\xD6\x01"};
+    for (const std::string& cell : cells) table.rows.push_back({cell});
+    std::string json = corvane::gbkToUtf8(formatRows(table, OutputFormat::Json));
+    ASSERT_TRUE(parsesAsJson(json));
+    const auto rows = corvane::testing::parseJson(json).array();
+    ASSERT_EQ(rows.size(), cells.size());
+    EXPECT_EQ(rows[0].object()[0].first, "字\x01");
+    EXPECT_EQ(rows[0].object()[0].second.string(), "a明\x01");
+    EXPECT_EQ(rows[9].object()[0].second.string(), corvane::gbkToUtf8("\x95\x5C"));
+    for (int byte = 0; byte < 0x20; ++byte)
+        EXPECT_EQ(rows[10 + byte].object()[0].second.string(), std::string(1, static_cast<char>(byte)));
+
+    // A numeric column only prints JSON numbers; anything else stays a string.
+    RowTable numbers;
+    numbers.columns = {"n"};
+    numbers.numeric = {true};
+    numbers.rows = {{"007"}, {"-"}, {"-0"}, {"12"}, {""}};
+    std::string printed = formatRows(numbers, OutputFormat::Json);
+    ASSERT_TRUE(parsesAsJson(printed));
+    EXPECT_EQ(printed, "[\n  {\"n\": \"007\"},\n  {\"n\": \"-\"},\n  {\"n\": -0},\n  {\"n\": 12},\n  {\"n\": \"\"}\n]\n");
+}
+
+TEST(CommandLine, EveryJsonOutputParses)
+{
+    corvane::testing::TemporaryHome home;
+    const std::vector<std::vector<std::string>> invocations = {
+        {"chars", "a明星 ‘美’\\\"x"},
+        {"chars", "abc"},
+        {"chars", ""},
+        {"evaluate", "上海", "明\"星\\", "科技有限公司"},
+        {"evaluate", "--bare", "Ming 明-星"},
+        {"evaluate", "--bare", "abc"},
+        {"generate", "--seed", "3", "--length", "4", "--prefix", "苏\"州", "--suffix", "\\公司"},
+        {"generate", "--mode", "auto2", "--seed", "3"},
+        {"generate", "--mode", "combination", "--chars", "美达易‘"},
+        {"chart", "2008", "9", "10", "15"},
+        {"balance", "天", "地", "2008", "9", "10", "15"},
+        {"test-echo", "--no", "\"\\"},
+    };
+    for (std::vector<std::string> arguments : invocations) {
+        arguments.push_back("--format=json");
+        auto result = runCli(arguments);
+        EXPECT_EQ(result.status, 0) << arguments[0] << ": " << result.err;
+        if (arguments[0] != "test-echo") {
+            EXPECT_TRUE(parsesAsJson(result.out)) << arguments[0] << " " << arguments[1];
+        }
+    }
+    const auto chart = corvane::testing::parseJson(runCli({"chart", "2008", "9", "10", "15", "--format", "json"}).out);
+    EXPECT_EQ(chart.array()[1].string(), "农历：戊子年八月十一日申时");
+}
+
+TEST(CommandLine, RefusesArgumentTextNoNameCanHold)
+{
+    struct Case {
+        std::string typed;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"明\t星", "argument 2 \"明\\t星\" holds the control character 0x09, a tab"},
+        {"a明\x01", "holds the control character 0x01"},
+        {"明\n", "holds the control character 0x0a, a line break"},
+        {"\x7F", "holds the control character 0x7f"},
+        {"a\xC2\x85", "holds the control character U+0085"},
+        {"明\xFF星", "argument 2 \"明\\xff星\" is not valid UTF-8 (byte 0xff at byte 4)"},
+        {"\xC0\xAF", "is not valid UTF-8 (byte 0xc0 at byte 1)"},  // overlong "/"
+        {"\xED\xA0\x80", "is not valid UTF-8"},                      // a surrogate
+        {"明\xE6\x98", "is not valid UTF-8 (byte 0xe6 at byte 4)"},  // cut short
+        {"\x98", "is not valid UTF-8"},
+        {"明😀", "holds the character 😀 (U+1F600), which GBK cannot hold"},
+    };
+    for (const Case& c : cases) {
+        auto result = runCli({"test-echo", "--no", "甲", c.typed});
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // Option values are read the same way, and the command never runs.
+    auto option = runCli({"test-echo", "--fixed", "1=\x01"});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find("the value of --fixed \"1=\\x01\" holds the control character 0x01"), std::string::npos)
+        << option.err;
+    EXPECT_EQ(runCli({"test-echo", "--no", "?"}).out, "args ?\nno\n") << "a typed question mark is no lost character";
+}
+
+TEST(CommandLine, GbkEncodingReadsArgumentsAsGbkToo)
+{
+    auto gbk = runCli({"test-echo", "--encoding", "gbk", "--no", "\xC3\xF7\xD0\xC7", "--fixed", "1=\xC3\xF7"});
+    EXPECT_EQ(gbk.status, 0) << gbk.err;
+    EXPECT_EQ(gbk.out, "args \xC3\xF7\xD0\xC7 fixed=1=\xC3\xF7\nno\n");
+    // The same bytes read as UTF-8 are refused, not turned into "?".
+    EXPECT_EQ(runCli({"test-echo", "--no", "\xC3\xF7"}).status, 2);
+    for (const std::string& bad : {std::string("\x80"), std::string("\xC3"), std::string("\xC3\x30"),
+                                   std::string("\xFF\xA1"), std::string("\xC3\xF7\x09")}) {
+        auto refused = runCli({"test-echo", "--encoding=gbk", "--no", bad});
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_NE(runCli({"test-echo", "--encoding=gbk", "\xC3\x30"}).err.find("is not valid GBK (byte 0xc3 at byte 1)"),
+              std::string::npos);
+    // The evaluation rates the GBK name as it rates the UTF-8 one.
+    EXPECT_EQ(corvane::utf8ToGbk(runCli({"evaluate", "--bare", "--format", "tsv", "明星"}).out),
+              runCli({"evaluate", "--bare", "--format", "tsv", "--encoding", "gbk", "\xC3\xF7\xD0\xC7"}).out);
 }

@@ -74,6 +74,10 @@ TEST_F(EvaluateCommand, RefusesWrongArgumentsAndUnwritableFiles)
     EXPECT_EQ(runCli({"evaluate", "明星"}).status, 2);
     EXPECT_EQ(runCli({"evaluate", "--bare", "上海", "明星", "公司"}).status, 2);
     EXPECT_EQ(runCli({"evaluate", "--html"}).status, 2);
+    // A tab would be rated as a character and break the TSV columns.
+    auto tab = runCli({"evaluate", "--bare", "--format", "tsv", "明\t星"});
+    EXPECT_EQ(tab.status, 2);
+    EXPECT_EQ(tab.out, "");
     auto unwritable = runCli({"evaluate", "--bare", "--html", (m_file / "no-such-folder" / "x.htm").string(), "明星"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("x.htm"), std::string::npos);

@@ -68,6 +68,7 @@ TEST(ExtractComboChars, KeepsTheDistinctChineseCharactersInOrder)
         {"left quotation mark is kept and combined", "‘美’", "‘美", "‘美"},
         {"full-width letters and digits become half-width and go", "Ａ美１ｂ达", "美达", "美达"},
         {"line breaks and ideographic spaces", "美\r\n达\u3000易", "美达易", "美达易"},
+        {"a mark between CR and LF leaves no break", "美\r#\n达\r，\n易", "美达易", "美达易"},
         {"stars and tildes", "☆美★～达", "美达", "美~达"},
         {"brackets and symbols", "【美】（达）《易》#@$&*×÷§＝", "美达易", "美达易"},
         {"an underscore, a yen sign and a middle dot", "美_￥·达", "美达", "美达"},
@@ -170,6 +171,12 @@ TEST_F(ArchiveDirectory, OkWritesTheArchiveAndRefusesMoreThanFiftyCharacters)
     EXPECT_EQ(archiveBytes(), many) << "the archive holds all 51 characters";
 
     confirmCombination(gbk("abc"), directory);
+    EXPECT_EQ(archiveBytes(), "");
+
+    // The check alone (the command line's) leaves the archive as it is.
+    CombinationConfirmation checked = checkCombination(many);
+    EXPECT_EQ(checked.refusal, refused.refusal);
+    EXPECT_EQ(checked.extraction.characters.size(), 51u);
     EXPECT_EQ(archiveBytes(), "");
     EXPECT_EQ(utf8(initialCombinationText(directory)), "美达威金誉嘉信康思晟华宏昌泰亿旭");
 }

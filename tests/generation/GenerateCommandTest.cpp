@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "generation/CombinationMode.h"
 #include "platform/GbkConversion.h"
@@ -35,9 +37,15 @@ std::vector<std::string> lines(const std::string& text)
 
 }  // namespace
 
-TEST_F(GenerateCommand, CombinationPrintsTheRowsInOrderAndWritesTheArchive)
+TEST_F(GenerateCommand, CombinationPrintsTheRowsInOrderAndSavesTheArchiveOnlyWhenAsked)
 {
-    auto result = runCli({"generate", "--mode", "combination", "--chars", "美, 达；易", "--format", "tsv"});
+    // A paste with line breaks and tabs is what the window's box takes.
+    auto unsaved = runCli({"generate", "--mode", "combination", "--chars", "美\n达\t易", "--format", "tsv"});
+    ASSERT_EQ(unsaved.status, 0) << unsaved.err;
+    EXPECT_EQ(lines(unsaved.out).size(), 7u);
+    EXPECT_FALSE(std::filesystem::exists(corvane::combinationArchivePath(corvane::programDataDirectory())));
+
+    auto result = runCli({"generate", "--mode", "combination", "--chars", "美, 达；易", "--save-archive", "--format", "tsv"});
     ASSERT_EQ(result.status, 0) << result.err;
     auto output = lines(result.out);
     ASSERT_EQ(output.size(), 7u);
@@ -62,11 +70,58 @@ TEST_F(GenerateCommand, RefusalsPrintTheirMessagesAndExitNonZero)
     EXPECT_EQ(four.err, "组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！\n");
     EXPECT_EQ(four.out, "");
 
+    ASSERT_EQ(runCli({"generate", "--mode", "combination", "--chars", "美达", "--save-archive"}).status, 0);
     const std::string many = "美达威金誉嘉信康思晟华宏昌泰亿旭瑞丰盛兴隆鑫源恒通顺安和平佳凯迪豪锐驰腾飞翔宇航星辰光明阳晨曦朗辉耀灿";
-    auto tooMany = runCli({"generate", "--mode", "combination", "--chars", many});
+    auto tooMany = runCli({"generate", "--mode", "combination", "--chars", many, "--save-archive"});
     EXPECT_EQ(tooMany.status, 1);
     EXPECT_EQ(tooMany.err, "为保证正常运行,请不要输入超过50个汉字.当前字数:51\n");
-    EXPECT_EQ(archive(), many);
+    EXPECT_EQ(archive(), "美达") << "refused input is never written";
+}
+
+TEST_F(GenerateCommand, CombinationWithTooFewCharactersSaysWhy)
+{
+    ASSERT_EQ(runCli({"generate", "--mode", "combination", "--chars", "美达易", "--save-archive"}).status, 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--chars", ""}, "combination needs at least 2 different Chinese characters for names of 2 characters; the text gives 0"},
+        {{"--chars", "abc 123"}, "the text gives 0"},
+        {{"--chars", "美美, 美"}, "the text gives 1 (美)"},
+        {{"--chars", "美达", "--length", "3"}, "at least 3 different Chinese characters for names of 3 characters; the text gives 2 (美达)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"generate", "--mode", "combination", "--save-archive"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        auto result = runCli(arguments);
+        EXPECT_EQ(result.status, 1) << c.message;
+        EXPECT_EQ(result.out, "") << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(archive(), "美达易");
+}
+
+TEST_F(GenerateCommand, RefusesNamePartsLongerThanFiftyCharacters)
+{
+    std::string fifty;
+    for (int i = 0; i < 25; ++i) fifty += "苏a";
+    auto longest = runCli({"generate", "--mode", "combination", "--chars", "美达", "--prefix", fifty, "--suffix", fifty,
+                           "--format", "tsv", "--no"});
+    ASSERT_EQ(longest.status, 0) << longest.err;
+    EXPECT_NE(longest.out.find(fifty + "美达" + fifty), std::string::npos);
+
+    const std::string huge(131000, 'x');
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--prefix", fifty + "州"}, {"--suffix", fifty + "司"}, {"--fixed", "1=" + fifty + "天"}, {"--prefix", huge}}) {
+        auto result = runCli({"generate", option, value});
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(option + " holds " + std::to_string(value.size() == huge.size() ? 131000 : 51) +
+                                  " characters; a name part takes at most 50"),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 TEST_F(GenerateCommand, AutoModesHonourSeedFixedCharsAndQuestions)
@@ -96,4 +151,55 @@ TEST_F(GenerateCommand, RejectsBadOptions)
           {"generate", "extra"}}) {
         EXPECT_EQ(runCli(arguments).status, 2) << arguments[1];
     }
+}
+
+TEST_F(GenerateCommand, FiltersTheRunsResultWithTheOptionsOfOnePage)
+{
+    const std::vector<std::string> run = {"generate", "--mode", "combination", "--chars", "美达水天田电", "--format", "tsv"};
+    auto filtered = [&run](std::vector<std::string> options) {
+        options.insert(options.begin(), run.begin(), run.end());
+        return runCli(options);
+    };
+    auto bodies = [](const std::string& out) {
+        std::string joined;
+        for (const std::string& row : lines(out)) joined += row.substr(row.rfind('\t') + 1) + " ";
+        return joined;
+    };
+
+    auto tian = filtered({"--filter-contains-pinyin", "TIAN"});
+    ASSERT_EQ(tian.status, 0) << tian.err;
+    EXPECT_EQ(bodies(tian.out), "主体 美天 美田 达天 达田 水天 水田 天美 天达 天水 天田 天电 田美 田达 田水 田天 田电 电天 电田 ");
+    EXPECT_EQ(lines(tian.out)[3].substr(0, 2), "3\t") << "rows are numbered anew";
+
+    EXPECT_EQ(bodies(filtered({"--filter-pinyin", "1=shui", "--filter-pinyin", "2=tian"}).out), "主体 水天 水田 ");
+    EXPECT_EQ(bodies(filtered({"--filter-elements", "1=水金", "--filter-excluded", "火"}).out), "主体 美水 水美 ");
+    EXPECT_EQ(bodies(filtered({"--filter-strokes", "kangxi", "--filter-range", "2=13-16", "--filter-total", "1-20"}).out),
+              "主体 水达 水电 天达 天电 田电 ");
+    EXPECT_EQ(bodies(filtered({"--filter-text", "电"}).out), "主体 美电 达电 水电 天电 田电 电美 电达 电水 电天 电田 ");
+    EXPECT_EQ(lines(filtered({"--filter-text", ""}).out).size(), 31u);
+
+    struct Refusal {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<Refusal> refusals = {
+        {{"--filter-text", "达", "--filter-elements", "1=金"},
+         "--filter-text (text page) cannot go with --filter-elements (elements page)"},
+        {{"--filter-range", "3=1-5"}, "names of 2 characters have no position 3"},
+        {{"--filter-elements", "1=金石"}, "elements of 金木水火土"},
+        {{"--filter-required", ""}, "--filter-required takes elements of 金木水火土"},
+        {{"--filter-strokes", "both"}, "--filter-strokes must be simplified or kangxi"},
+        {{"--filter-total", "5"}, "--filter-total takes FROM-TO"},
+        {{"--filter-range", "1=a-5"}, "--filter-range takes P=FROM-TO"},
+        {{"--filter-pinyin", "0=shui"}, "--filter-pinyin takes P=VALUE with P from 1 to 4"},
+        {{"--fixed", "1=天", "--filter-pinyin", "1=tian"}, "position 1 holds the fixed character"},
+    };
+    for (const Refusal& refusal : refusals) {
+        auto result = filtered(refusal.options);
+        EXPECT_EQ(result.status, 2) << refusal.message;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(refusal.message), std::string::npos) << result.err;
+    }
+    // A fixed box that cleans to nothing leaves its position open, as in the window.
+    EXPECT_EQ(filtered({"--fixed", "1=ab", "--filter-pinyin", "1=tian"}).status, 0);
 }

@@ -19,11 +19,11 @@ int runBalance(Invocation& invocation)
     // The texts that stand in place of a report are failures here.
     if (report.text == NameMissingText || report.text == NoSuchTimeText || report.text == OutsideCalendarText)
         return invocation.fail(report.text);
-    invocation.print(replaceAllText(report.text, "\r\n", "\n"));
+    invocation.printText(replaceAllText(report.text, "\r\n", "\n"));
     return 0;
 }
 
-const bool registered = registerCommand({"balance", "corvane balance [--yes|--no] SURNAME GIVEN YEAR MONTH DAY HOUR",
+const bool registered = registerCommand({"balance", "corvane balance [--yes|--no] [--format json] SURNAME GIVEN YEAR MONTH DAY HOUR",
                                          "公司五行平衡取名法：老板姓名与生辰八字的五行分析", {}, {}, runBalance});
 
 }  // namespace

@@ -14,11 +14,11 @@ int runChart(Invocation& invocation)
     BirthChartResult result = computeBirthChart(arguments[0], arguments[1], arguments[2], arguments[3]);
     if (!result.computed) return invocation.fail(result.failure);
     // The chart's lines end in CR LF; a terminal wants LF.
-    invocation.print(replaceAllText(birthChartLines(result.chart), "\r\n", "\n"));
+    invocation.printText(replaceAllText(birthChartLines(result.chart), "\r\n", "\n"));
     return 0;
 }
 
-const bool registered = registerCommand({"chart", "corvane chart YEAR MONTH DAY HOUR",
+const bool registered = registerCommand({"chart", "corvane chart [--format json] YEAR MONTH DAY HOUR",
                                          "四柱八字：公历、农历、春节、天运五行、纳音、八字、五行、生肖", {}, {}, runChart});
 
 }  // namespace

@@ -66,6 +66,8 @@ const bool registered = registerCommand({
     {"--html"},
     {"--bare"},
     runEvaluate,
+    {},
+    {"--html"},
 });
 
 }  // namespace

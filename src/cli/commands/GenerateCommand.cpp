@@ -3,9 +3,12 @@
 #include <charconv>
 
 #include "cli/CommandLine.h"
+#include "cli/commands/GenerateFilterOptions.h"
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
+#include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
+#include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 
 namespace corvane::cli {
@@ -47,13 +50,26 @@ int runGenerate(Invocation& invocation)
     request.nameLength = length[0] - '0';
     request.regionPrefix = invocation.value("--prefix", std::string(generation::kDefaultRegionPrefix));
     request.industrySuffix = invocation.value("--suffix", std::string(generation::kDefaultIndustrySuffix));
-
     for (const std::string& fixed : invocation.values("--fixed")) {
         // K=TEXT for box K; the window's fifth box is accepted and, as there, never read.
         if (fixed.size() < 2 || fixed[1] != '=' || fixed[0] < '1' || fixed[0] > '5')
             return invocation.usageError("--fixed takes K=TEXT with K from 1 to 5");
         if (fixed[0] != '5') request.fixedChars[static_cast<std::size_t>(fixed[0] - '1')] = fixed.substr(2);
     }
+    // Longer than any real name part: a paste gone wrong, copied into every row.
+    const std::pair<const char*, const std::string*> nameParts[] = {
+        {"--prefix", &request.regionPrefix}, {"--suffix", &request.industrySuffix}, {"--fixed", &request.fixedChars[0]},
+        {"--fixed", &request.fixedChars[1]}, {"--fixed", &request.fixedChars[2]},   {"--fixed", &request.fixedChars[3]}};
+    for (const auto& [option, text] : nameParts) {
+        if (namePartLength(*text) <= kMaxNamePartCharacters) continue;
+        return invocation.usageError(std::string(option) + " holds " + std::to_string(namePartLength(*text)) +
+                                     " characters; a name part takes at most " + std::to_string(kMaxNamePartCharacters));
+    }
+
+    std::array<std::string, 4> cleanedFixed;
+    for (std::size_t k = 0; k < cleanedFixed.size(); ++k) cleanedFixed[k] = cleanFixedText(request.fixedChars[k]);
+    const FilterOptions filter = readFilterOptions(invocation, request.nameLength, cleanedFixed);
+    if (!filter.error.empty()) return invocation.usageError(gbkToUtf8(filter.error));
 
     std::uint64_t seed = 0;
     if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
@@ -63,12 +79,24 @@ int runGenerate(Invocation& invocation)
     if (request.mode == GenerationMode::Combination) {
         if (request.nameLength == 4) return invocation.fail(std::string(generation::kCombinationLengthMessage));
         const std::string directory = programDataDirectory();
-        // Without --chars the text is what the window would open with.
+        // Without --chars the text is what the window would open with. The
+        // archive is the window's: only --save-archive writes it, and only
+        // characters that make a run.
         const std::string text =
             invocation.flag("--chars") ? invocation.value("--chars") : initialCombinationText(directory);
-        CombinationConfirmation confirmation = confirmCombination(text, directory);
+        CombinationConfirmation confirmation = checkCombination(text);
         if (!confirmation.refusal.empty()) return invocation.fail(confirmation.refusal);
         comboChars = std::move(confirmation.extraction.characters);
+        if (comboChars.size() < static_cast<std::size_t>(request.nameLength)) {
+            std::string found;
+            for (const std::string& character : comboChars) found += character;
+            return invocation.fail("corvane: combination needs at least " + std::to_string(request.nameLength) +
+                                   " different Chinese characters for names of " +
+                                   std::to_string(request.nameLength) + " characters; the text gives " +
+                                   std::to_string(comboChars.size()) + (found.empty() ? "" : " (" + found + ")"));
+        }
+        if (invocation.flag("--save-archive") && !writeCombinationArchive(directory, comboChars))
+            return invocation.fail("无法写入文件：" + utf8ToGbk(combinationArchivePath(directory)));
     }
 
     CommandFrontEnd frontEnd(invocation);
@@ -78,6 +106,19 @@ int runGenerate(Invocation& invocation)
     case GenerationMode::AutoOne: runAutoOne(run); break;
     case GenerationMode::AutoTwo: runAutoTwo(run); break;
     case GenerationMode::Combination: runCombination(run, comboChars); break;
+    }
+
+    if (filter.given) {
+        // As the filter window hands its survivors to the rebuild: rows numbered anew.
+        const std::string filtered = applyFilter(run.resultBodies, filter.settings);
+        frontEnd.rows.clear();
+        long rowNumber = 0;
+        for (std::size_t start = 0; start < filtered.size();) {
+            std::size_t end = filtered.find("\r\n", start);
+            frontEnd.rows.push_back(buildCandidateName(run.frame, std::string_view(filtered).substr(start, end - start),
+                                                       ++rowNumber));
+            start = end + 2;
+        }
     }
 
     RowTable table;
@@ -95,14 +136,25 @@ int runGenerate(Invocation& invocation)
     return 0;
 }
 
+std::vector<std::string> generateValueOptions()
+{
+    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"};
+    options.insert(options.end(), filterValueOptions().begin(), filterValueOptions().end());
+    return options;
+}
+
 const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT] [--seed N] [--yes|--no] [--format table|tsv|json]",
-    "Generates candidate company names as the Generate button does and prints the result list",
-    {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"},
-    {},
+    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--seed N] [--yes|--no] [--format table|tsv|json] "
+    "[FILTER OPTIONS OF ONE PAGE: " + std::string(kFilterUsage) + "]",
+    "Generates candidate company names as the Generate button does and prints the result list; "
+    "--save-archive keeps the combination characters for the window, as its OK does. "
+    "Prefix, suffix and fixed texts take at most 50 characters.",
+    generateValueOptions(),
+    {"--save-archive"},
     runGenerate,
+    {"--chars"},
 });
 
 }  // namespace
