@@ -231,6 +231,16 @@ private slots:
         QCOMPARE(stored(keys::Sex), QStringLiteral("1"));
     }
 
+    void nameBoxesHoldNoMoreThanARealNamePart()
+    {
+        MainWindow window;
+        const MainWindowControls& c = window.controls();
+        for (QLineEdit* box : {c.regionPrefix, c.industrySuffix, c.fixedCharacters[0]}) {
+            box->setText(QString(5000, QChar(u'苏')));
+            QCOMPARE(box->text().size(), 50);
+        }
+    }
+
     void editsOfTheInputsHideTheResultButtons()
     {
         MainWindow window;

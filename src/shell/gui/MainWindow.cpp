@@ -136,6 +136,8 @@ void MainWindow::applyInputFont()
     inputs.push_back(m_controls.regionPrefix);
     inputs.push_back(m_controls.industrySuffix);
     for (QLineEdit* input : inputs) {
+        // No real name part is longer; a huge paste would only make a run slow and its files huge.
+        input->setMaxLength(static_cast<int>(kMaxNamePartCharacters));
         input->setFont(font);
         QPalette palette = input->palette();
         palette.setColor(QPalette::Text, QColor(255, 0, 0));
