@@ -248,12 +248,15 @@ void EvaluationWindow::showTab(int index)
     if (index <= 0) {
         setWindowTitle(toQString(kCaption));
         m_dictionary->hide();
+        m_report->show();
         return;
     }
     const QByteArray bytes = m_tabs->tabData(index).toByteArray();
     const std::string character(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     setWindowTitle(toQString(std::string(kDictionaryBefore) + character + std::string(kDictionaryAfter)));
     m_hint->hide();
+    // The report view reaches two pixels further left than the dictionary view: keep its edge from showing.
+    m_report->hide();
     m_dictionary->show();
     m_dictionary->raise();
     const std::string page = character.empty() ? std::string() : dictionaryPageOf(character);

@@ -31,6 +31,12 @@ DocumentsWindow::DocumentsWindow(QWidget* parent) : QMainWindow(parent)
     const QPixmap bannerPicture(QString::fromLatin1(DocumentsBannerResource));
     WebWindowFrame frame = buildWebWindowFrame(*this, bannerPicture.height());
     m_view = frame.view;
+    // The banner's last column carries on to the right edge, whatever the window's width.
+    auto* bannerEnd = new QLabel(centralWidget());
+    bannerEnd->setPixmap(bannerPicture.copy(bannerPicture.width() - 1, 0, 1, bannerPicture.height()));
+    bannerEnd->setScaledContents(true);
+    bannerEnd->setGeometry(0, 0, centralWidget()->width(), bannerPicture.height());
+    frame.anchors->anchor(bannerEnd, AnchorLayout::Left | AnchorLayout::Top | AnchorLayout::Right);
     auto* banner = new QLabel(centralWidget());
     banner->setObjectName(QStringLiteral("banner"));
     banner->setPixmap(bannerPicture);
