@@ -1,13 +1,18 @@
 #include "app/ProgramWiring.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
 #include "balance/gui/BalanceWindow.h"
+#include "evaluation/gui/EvaluationWindow.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/QtText.h"
+#include "online/gui/AlmanacPages.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 
@@ -61,12 +66,36 @@ void attachResultListMenu(MainWindow& window)
     });
 }
 
+// A double click on a row, or the menu's evaluate item, rates its name in the evaluation window.
+void attachEvaluationOpener(MainWindow& window)
+{
+    QObject::connect(resultListMenuOf(window), &ResultListMenu::evaluationRequested, &window,
+                     [&window](const QString& prefix, const QString& body, const QString& suffix) {
+                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window);
+                     });
+}
+
+// The almanac entries, until the menu bar takes them into its own "民俗知识".
+void attachAlmanacMenu(MainWindow& window)
+{
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("[&M]民俗知识"));
+    menu->setObjectName(QStringLiteral("folkKnowledgeMenu"));
+    QObject::connect(menu->addAction(QStringLiteral("历史上的今天")), &QAction::triggered, &window,
+                     [&window] { openHistoryOfToday(&window); });
+    QObject::connect(menu->addAction(QStringLiteral("黄道吉日")), &QAction::triggered, &window,
+                     [&window] { openAuspiciousDays(&window); });
+    QObject::connect(menu->addAction(QStringLiteral("万年历")), &QAction::triggered, &window,
+                     [&window] { openPerpetualCalendar(&window); });
+}
+
 }  // namespace
 
 void attachMainWindowParts(MainWindow& window)
 {
     attachGenerationRun(window);
     attachResultListMenu(window);
+    attachEvaluationOpener(window);
+    attachAlmanacMenu(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }

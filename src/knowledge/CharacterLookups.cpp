@@ -90,7 +90,9 @@ std::string pinyinOf(std::string_view character) { return pinyinReading(characte
 
 std::string dictionaryPageOf(std::string_view character)
 {
-    if (character.size() > 2) character = character.substr(0, 2);
+    // Every key is one character: a longer text (two characters typed into the
+    // dictionary's search) has no page.
+    if (character.size() > 2) return {};
     return std::string(lookupIndexes().pages.page(character));
 }
 

@@ -34,7 +34,7 @@ std::string pinyinOf(std::string_view character);
 
 // Dictionary page number as decimal text; empty when the character has no page.
 // The index also has single-byte ASCII keys; the empty text and a lone byte of
-// 0x80 or above have no page.
+// 0x80 or above have no page, nor has any text of more than one character.
 std::string dictionaryPageOf(std::string_view character);
 
 struct CharacterAttributes {

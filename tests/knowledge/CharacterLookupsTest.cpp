@@ -159,6 +159,8 @@ TEST_F(CharacterLookups, DictionaryPageOf)
     EXPECT_EQ(dictionaryPageOf(kNoTableCharacter), "");
     EXPECT_EQ(dictionaryPageOf(""), "");
     EXPECT_EQ(dictionaryPageOf(gbk("羭").substr(0, 1)), "");
+    EXPECT_EQ(dictionaryPageOf(gbk("王王")), "");  // keys are single characters
+    EXPECT_EQ(dictionaryPageOf(gbk("王 ")), "");
 }
 
 TEST_F(CharacterLookups, CharacterAttributesFillOnlyTheAskedFields)
