@@ -1,6 +1,7 @@
 #include "app/ProgramWiring.h"
 
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -8,6 +9,7 @@
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "online/gui/ArticleViewer.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 
@@ -61,12 +63,23 @@ void attachResultListMenu(MainWindow& window)
     });
 }
 
+// Until the full menu bar is built: the naming articles under a menu of their own.
+void attachDocumentMenu(MainWindow& window)
+{
+    QMenu* documents = window.menuBar()->addMenu(QStringLiteral("相关文档"));
+    documents->setObjectName(QStringLiteral("documentMenu"));
+    QAction* articles = documents->addAction(QStringLiteral("公司取名文章大全"));
+    articles->setObjectName(QStringLiteral("namingArticlesAction"));
+    QObject::connect(articles, &QAction::triggered, &window, [&window] { openArticleViewer(&window); });
+}
+
 }  // namespace
 
 void attachMainWindowParts(MainWindow& window)
 {
     attachGenerationRun(window);
     attachResultListMenu(window);
+    attachDocumentMenu(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }
