@@ -32,8 +32,9 @@ constexpr std::string_view kArticleCount = "共%1篇文章";
 // Design sizes: the list keeps its width, the page takes the rest.
 constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 560;
-constexpr int kListWidth = 300;
+constexpr int kListWidth = 390;  // the longest title and its file side by side
 constexpr int kGap = 4;
+constexpr int kColumnGap = 12;
 
 ArticleViewerRequest& request()
 {
@@ -70,8 +71,6 @@ ArticleViewer::ArticleViewer(QWidget* parent) : QMainWindow(parent, Qt::Window),
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setStretchLastSection(false);
-    m_list->setColumnWidth(0, kListWidth - 24);
-    m_list->setColumnWidth(1, 130);
     m_list->setGeometry(0, 0, kListWidth, kDesignHeight);
 
     m_view = new QWebEngineView(area);
@@ -134,6 +133,9 @@ void ArticleViewer::takeRows(const std::vector<Row>& rows)
         items.append(item);
     }
     m_list->addTopLevelItems(items);
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, m_list->columnWidth(0) + kColumnGap);
+    m_list->resizeColumnToContents(1);
     m_list->setEnabled(true);
     m_status->setText(toQString(kArticleCount).arg(m_list->topLevelItemCount()));
 
