@@ -13,6 +13,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
 #include "online/gui/AlmanacPages.h"
+#include "online/gui/ArticleViewer.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 
@@ -88,6 +89,16 @@ void attachAlmanacMenu(MainWindow& window)
                      [&window] { openPerpetualCalendar(&window); });
 }
 
+// Until the full menu bar is built: the naming articles under a menu of their own.
+void attachDocumentMenu(MainWindow& window)
+{
+    QMenu* documents = window.menuBar()->addMenu(QStringLiteral("相关文档"));
+    documents->setObjectName(QStringLiteral("documentMenu"));
+    QAction* articles = documents->addAction(QStringLiteral("公司取名文章大全"));
+    articles->setObjectName(QStringLiteral("namingArticlesAction"));
+    QObject::connect(articles, &QAction::triggered, &window, [&window] { openArticleViewer(&window); });
+}
+
 }  // namespace
 
 void attachMainWindowParts(MainWindow& window)
@@ -96,6 +107,7 @@ void attachMainWindowParts(MainWindow& window)
     attachResultListMenu(window);
     attachEvaluationOpener(window);
     attachAlmanacMenu(window);
+    attachDocumentMenu(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }

@@ -8,6 +8,7 @@
 #include "balance/ChineseCalendar.h"
 #include "online/ContentRoutes.h"
 #include "online/ContentSiteFiles.h"
+#include "online/pages/ArticlePages.h"
 #include "online/pages/ContentPages.h"
 #include "registration/CompanyRegistry.h"
 #include "registration/DuplicateQueryAnswer.h"
@@ -103,6 +104,12 @@ ContentAnswer documentsAnswer(const ContentRequest&) { return pageAnswer(documen
 ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
 {
     return pageAnswer(corvane::duplicateQueryAnswer(currentRegistry(), queryValue(request, "key").value_or("")));
+}
+
+ContentAnswer articleAnswer(const ContentRequest& request)
+{
+    // page_Gs/ and page_gs/ hold the same articles and are equally long.
+    return pageOrNotFound(articlePage(pathAfter(request, "P20111229/page_Gs/")));
 }
 
 }  // namespace corvane

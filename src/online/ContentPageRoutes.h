@@ -13,5 +13,6 @@ ContentAnswer auspiciousDaysAnswer(const ContentRequest& request);  // P20111229
 ContentAnswer calendarMonthAnswer(const ContentRequest& request);  // wnl2/index.html?y=&m=
 ContentAnswer documentsAnswer(const ContentRequest& request);  // P20111229/doc/list.asp
 ContentAnswer duplicateQueryAnswer(const ContentRequest& request);  // P20111229/companyname_gs/list.asp?key=
+ContentAnswer articleAnswer(const ContentRequest& request);  // P20111229/page_Gs/<file>.htm, also page_gs/
 
 }  // namespace corvane

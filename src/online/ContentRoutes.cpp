@@ -19,6 +19,8 @@ const std::array kRoutes = {
     ContentRoute{"wnl2/index.html", calendarMonthAnswer},
     ContentRoute{"P20111229/doc/list.asp", documentsAnswer},
     ContentRoute{"P20111229/companyname_gs/list.asp", duplicateQueryAnswer},
+    ContentRoute{"P20111229/page_Gs/", articleAnswer},
+    ContentRoute{"P20111229/page_gs/", articleAnswer},
 };
 
 bool isPrefixRoute(std::string_view routePath) { return !routePath.empty() && routePath.back() == '/'; }

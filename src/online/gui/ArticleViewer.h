@@ -1,0 +1,66 @@
+#pragma once
+// The window "通用知识查看": a list of articles on the left (from an article
+// table of "title|file" lines), the selected article's page on the right. The
+// list is filled off the GUI thread; the row last read is kept in the settings
+// file under the viewer's title and selected again at the next opening.
+
+#include <QMainWindow>
+#include <QUrl>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWebEngineView;
+
+namespace corvane {
+
+// What the next ArticleViewer shows; one for the whole run.
+struct ArticleViewerRequest {
+    std::string title;  // GBK: the caption and the settings key of the remembered row
+    std::string_view table;  // GBK "title|file" lines ended by CR LF; must outlive the window
+    std::string folder;  // the server folder of the pages, e.g. "page_Gs"
+};
+
+void setArticleViewerRequest(ArticleViewerRequest request);
+const ArticleViewerRequest& articleViewerRequest();
+
+class ArticleViewer : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows the present viewer request.
+    explicit ArticleViewer(QWidget* parent = nullptr);
+    ~ArticleViewer() override;
+
+    QTreeWidget* articleList() const { return m_list; }
+    QWebEngineView* pageView() const { return m_view; }
+    // The page address of a row's file.
+    QUrl articleUrl(const QString& file) const;
+
+signals:
+    // The list is complete and the remembered row is selected (when it exists).
+    void listFilled();
+
+private:
+    struct Row {
+        QString title;
+        QString file;
+    };
+    void startFilling();
+    void takeRows(const std::vector<Row>& rows);
+    void showSelectedArticle(QTreeWidgetItem* selected);
+
+    ArticleViewerRequest m_request;
+    QTreeWidget* m_list = nullptr;
+    QWebEngineView* m_view = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+// Sets the viewer request of the naming articles (title "取名知识", the embedded
+// ArticleIndex, folder "page_Gs") and opens the viewer, or brings the open one to
+// the front. The window deletes itself on close.
+ArticleViewer* openArticleViewer(QWidget* parent = nullptr);
+
+}  // namespace corvane

@@ -1,0 +1,160 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+#include "app/ApplicationSetup.h"
+#include "app/ProgramWiring.h"
+#include "online/ContentBase.h"
+#include "online/ContentService.h"
+#include "online/ContentSiteFiles.h"
+#include "online/gui/ArticleViewer.h"
+#include "platform/GbkConversion.h"
+#include "shell/Settings.h"
+#include "shell/TemporaryHome.h"
+#include "shell/gui/MainWindow.h"
+
+using namespace corvane;
+
+namespace {
+
+const std::string kRowKey = utf8ToGbk("取名知识");
+
+}  // namespace
+
+// The viewer over the program's articles, served by the content service on an
+// ephemeral port, with the remembered row in a settings file of the test's own.
+class ArticleViewerTest : public QObject {
+    Q_OBJECT
+public:
+    static void initMain() { prepareApplicationEnvironment(); }
+
+private:
+    std::unique_ptr<testing::TemporaryHome> m_home;
+    ContentService m_service;
+
+    // Opens the viewer and waits until its list is filled.
+    ArticleViewer* openFilledViewer()
+    {
+        ArticleViewer* viewer = openArticleViewer();
+        QSignalSpy filled(viewer, &ArticleViewer::listFilled);
+        // The rows arrive from the worker through the event loop: nothing can be picked before.
+        [&] { QVERIFY(!viewer->articleList()->isEnabled()); }();
+        if (!filled.wait(10000)) qFatal("the article list was not filled");
+        return viewer;
+    }
+
+    static void closeViewer(ArticleViewer* viewer)
+    {
+        QPointer<ArticleViewer> closing(viewer);
+        viewer->close();
+        QTRY_VERIFY(!closing);
+    }
+
+    QString pageUrl(const char* file) const
+    {
+        return QString::fromStdString(m_service.baseUrl()) + QStringLiteral("P20111229/page_Gs/") + QLatin1String(file);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<testing::TemporaryHome>();
+        setUpApplication(*qApp);
+        setContentSiteFiles({});
+        QVERIFY(m_service.start());
+        setContentBase(m_service.baseUrl());
+    }
+
+    void cleanupTestCase() { m_home.reset(); }
+
+    void init() { deleteSetting(SettingsSection, kRowKey); }
+
+    // A failed check leaves its viewer open; the next test starts without one.
+    void cleanup()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* viewer = qobject_cast<ArticleViewer*>(window)) closeViewer(viewer);
+    }
+
+    void firstOpeningShowsTheFirstArticleAndStoresRowZero()
+    {
+        ArticleViewer* viewer = openFilledViewer();
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("取名知识"));
+        QVERIFY(viewer->isMaximized());
+        QTreeWidget* list = viewer->articleList();
+        QVERIFY(list->isEnabled());
+        QCOMPARE(list->topLevelItemCount(), 351);
+        QCOMPARE(list->topLevelItem(350)->text(0), QStringLiteral("效益受企业名称影响吗"));
+        QCOMPARE(list->topLevelItem(350)->text(1), QStringLiteral("C20107ED356.htm"));
+
+        QCOMPARE(list->selectedItems().size(), 1);
+        QTreeWidgetItem* current = list->selectedItems().front();
+        QCOMPARE(list->indexOfTopLevelItem(current), 0);
+        QCOMPARE(current->text(0), QStringLiteral("重要取名知识(必看)"));
+        QCOMPARE(readSetting(SettingsSection, kRowKey, "absent"), std::string("0"));
+        QCOMPARE(viewer->pageView()->url().toString(), pageUrl("xuzhi.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->pageView()->title(), QStringLiteral("重要取名知识(必看)"), 20000);
+        closeViewer(viewer);
+    }
+
+    void theRowReadLastIsSelectedAndInViewAtTheNextOpening()
+    {
+        ArticleViewer* viewer = openFilledViewer();
+        QTreeWidget* list = viewer->articleList();
+        list->setCurrentItem(list->topLevelItem(120));
+        QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string("120"));
+        list->setCurrentItem(list->topLevelItem(350));
+        QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string("350"));
+        QCOMPARE(viewer->pageView()->url().toString(), pageUrl("C20107ED356.htm"));
+        closeViewer(viewer);
+
+        viewer = openFilledViewer();
+        list = viewer->articleList();
+        QCOMPARE(list->selectedItems().size(), 1);
+        QTreeWidgetItem* current = list->selectedItems().front();
+        QCOMPARE(list->indexOfTopLevelItem(current), 350);
+        const QRect row = list->visualItemRect(current);
+        QVERIFY(row.top() >= 0 && row.bottom() < list->viewport()->height());
+        QCOMPARE(viewer->pageView()->url().toString(), pageUrl("C20107ED356.htm"));
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->pageView()->title(), QStringLiteral("效益受企业名称影响吗"), 20000);
+        closeViewer(viewer);
+    }
+
+    // A remembered row the list does not have selects nothing and is kept.
+    void aStoredRowOutsideTheListSelectsNothing()
+    {
+        for (const char* stored : {"351", "99999999999", "-1"}) {
+            writeSetting(SettingsSection, kRowKey, stored);
+            ArticleViewer* viewer = openFilledViewer();
+            QVERIFY2(viewer->articleList()->selectedItems().isEmpty(), stored);
+            QVERIFY2(viewer->pageView()->url().isEmpty(), stored);
+            QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string(stored));
+            closeViewer(viewer);
+        }
+    }
+
+    // The main window's menu item opens the viewer; a second click brings the same window forward.
+    void theMenuItemOpensOneViewer()
+    {
+        MainWindow window;
+        attachMainWindowParts(window);
+        auto* item = window.menuBar()->findChild<QAction*>(QStringLiteral("namingArticlesAction"));
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("公司取名文章大全"));
+        item->trigger();
+        auto* viewer = window.findChild<ArticleViewer*>();
+        QVERIFY(viewer && viewer->isVisible());
+        item->trigger();
+        QCOMPARE(window.findChildren<ArticleViewer*>().size(), 1);
+        closeViewer(viewer);
+    }
+};
+
+QTEST_MAIN(ArticleViewerTest)
+#include "ArticleViewerTest.moc"
