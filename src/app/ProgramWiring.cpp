@@ -71,9 +71,9 @@ void attachResultListMenu(MainWindow& window)
     });
 }
 
-// The program ends one second after handing over to the updater, through the
-// window's normal close sequence (the end timer quits the application, which
-// closes the window and saves the inputs).
+// The program ends one second after handing over to the updater: the end timer
+// quits the event loop and the main window's shutDown saves the inputs as it is
+// destroyed, as on any other end of the program.
 constexpr int kEndDelayMilliseconds = 1000;
 
 // Starts the built-in content service (line 1 unless the settings name another
