@@ -1,10 +1,12 @@
 #include "app/ProgramWiring.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "balance/gui/BalanceWindow.h"
 #include "evaluation/gui/EvaluationWindow.h"
@@ -12,8 +14,13 @@
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
+#include "online/ContentBase.h"
+#include "online/ContentService.h"
 #include "online/gui/AlmanacPages.h"
 #include "online/gui/ArticleViewer.h"
+#include "online/gui/LineMenu.h"
+#include "online/gui/StartUpProbe.h"
+#include "online/gui/UpdateOffer.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 
@@ -99,15 +106,64 @@ void attachDocumentMenu(MainWindow& window)
     QObject::connect(articles, &QAction::triggered, &window, [&window] { openArticleViewer(&window); });
 }
 
+// The program ends one second after handing over to the updater: the end timer
+// quits the event loop and the main window's shutDown saves the inputs as it is
+// destroyed, as on any other end of the program.
+constexpr int kEndDelayMilliseconds = 1000;
+
+// Starts the built-in content service (line 1 unless the settings name another
+// line 1), then the line probe; when it has decided, the menu shows the line in
+// use and the update check of the start runs.
+void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer& updates)
+{
+    const ContentLines lines = readContentLines(startLocalContentService());
+    if (!lines.urls[0].empty()) setContentBase(lines.urls[0]);
+    lineMenu.setLines(lines);
+    auto* probe = new StartUpProbe(lines, &window);
+    QObject::connect(probe, &StartUpProbe::lineDecided, &lineMenu, [probe, &lineMenu](int lineNumber) {
+        lineMenu.showLineInUse(lineNumber);
+        lineMenu.setVersionTextLength(probe->decision()->versionText.size());
+    });
+    QObject::connect(probe, &StartUpProbe::versionFileRead, &updates,
+                     [probe, &updates] { updates.checkAtStart(probe->versionValues()); });
+    probe->start();
+}
+
+// The menu "软件设置" (its final place on the menu bar comes with the full menus):
+// the content-server lines and the manual update check.
+void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
+{
+    QMenu* settingsMenu = window.menuBar()->addMenu(QStringLiteral("软件设置"));
+    auto* lineMenu = new LineMenu(readContentLines(contentBase()), &window);
+    settingsMenu->addMenu(lineMenu->menu());
+
+    auto* updates = new UpdateOffer(&window);
+    QAction* updateItem = settingsMenu->addAction(toQString(kUpdateMenuItem));
+    updateItem->setObjectName(QStringLiteral("updateMenuItem"));
+    QObject::connect(updateItem, &QAction::triggered, updates, [&window, updates] {
+        const StartUpProbe* probe = startUpProbeOf(window);
+        updates->checkOnDemand(probe ? probe->versionValues() : VersionFileValues{});
+    });
+    QObject::connect(updates, &UpdateOffer::handedOver, &window, [&window] {
+        window.hide();
+        window.controls().endTimer->start(kEndDelayMilliseconds);
+    });
+
+    if (probeAtStartUp)
+        QObject::connect(&window, &MainWindow::startUpTasksDue, lineMenu,
+                         [&window, lineMenu, updates] { startContentServerProbe(window, *lineMenu, *updates); });
+}
+
 }  // namespace
 
-void attachMainWindowParts(MainWindow& window)
+void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options)
 {
     attachGenerationRun(window);
     attachResultListMenu(window);
     attachEvaluationOpener(window);
     attachAlmanacMenu(window);
     attachDocumentMenu(window);
+    attachOnlineParts(window, options.contentServerProbe);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }
@@ -115,6 +171,21 @@ void attachMainWindowParts(MainWindow& window)
 GenerationController* generationControllerOf(const MainWindow& window)
 {
     return window.findChild<GenerationController*>(kGenerationControllerName, Qt::FindDirectChildrenOnly);
+}
+
+LineMenu* lineMenuOf(const MainWindow& window)
+{
+    return window.findChild<LineMenu*>(QStringLiteral("lineMenu"), Qt::FindDirectChildrenOnly);
+}
+
+StartUpProbe* startUpProbeOf(const MainWindow& window)
+{
+    return window.findChild<StartUpProbe*>(QStringLiteral("startUpProbe"), Qt::FindDirectChildrenOnly);
+}
+
+UpdateOffer* updateOfferOf(const MainWindow& window)
+{
+    return window.findChild<UpdateOffer*>(QStringLiteral("updateOffer"), Qt::FindDirectChildrenOnly);
 }
 
 ResultListMenu* resultListMenuOf(const MainWindow& window)

@@ -5,16 +5,31 @@
 namespace corvane {
 
 class GenerationController;
+class LineMenu;
 class MainWindow;
 class ResultListMenu;
+class StartUpProbe;
+class UpdateOffer;
 
-// Attaches the generation run and the result list, the balance window's opener
-// and the start-up tasks to a newly constructed main window. The desktop
-// program calls it right after constructing the window, before the event loop.
-void attachMainWindowParts(MainWindow& window);
+struct MainWindowPartsOptions {
+    // Start the content service and the line probe with the start-up tasks
+    // (off only to measure what they cost).
+    bool contentServerProbe = true;
+};
+
+// Attaches the generation run and the result list, the balance window's opener,
+// the menu "软件设置" and the start-up tasks (content service, line probe,
+// update check) to a newly constructed main window. The desktop program calls
+// it right after constructing the window, before the event loop.
+void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options = {});
 
 // The generation run attached to the window, or null.
 GenerationController* generationControllerOf(const MainWindow& window);
+// The menu "访问线路设置", the line probe of the start (null until the start-up
+// tasks ran) and the update check's windows.
+LineMenu* lineMenuOf(const MainWindow& window);
+StartUpProbe* startUpProbeOf(const MainWindow& window);
+UpdateOffer* updateOfferOf(const MainWindow& window);
 // The result list's menu and double click, or null.
 ResultListMenu* resultListMenuOf(const MainWindow& window);
 

@@ -1,8 +1,9 @@
 #include <QApplication>
 
 #include "app/ApplicationSetup.h"
-#include "shell/gui/MainWindow.h"
 #include "app/ProgramWiring.h"
+#include "online/ContentService.h"
+#include "shell/gui/MainWindow.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,5 +16,8 @@ int main(int argc, char* argv[])
     QObject::connect(&window, &corvane::MainWindow::shuttingDown, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.show();
-    return application.exec();
+    const int result = application.exec();
+    // The built-in content service started with the start-up tasks.
+    corvane::stopLocalContentService();
+    return result;
 }
