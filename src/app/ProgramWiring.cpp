@@ -1,6 +1,8 @@
 #include "app/ProgramWiring.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -8,8 +10,13 @@
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/QtText.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
+#include "tools/ToolTexts.h"
+#include "tools/gui/CharacterQueryWindow.h"
+#include "tools/gui/FavouritesWindow.h"
+#include "tools/gui/NameViewerWindow.h"
 
 namespace corvane {
 namespace {
@@ -59,6 +66,52 @@ void attachResultListMenu(MainWindow& window)
     QObject::connect(menu, &ResultListMenu::fixedCharacterTaken, &window, [&window](int box, const QString& character) {
         window.controls().fixedCharacters[static_cast<std::size_t>(box - 1)]->setText(character);
     });
+    QObject::connect(menu, &ResultListMenu::favouritesAdditionRequested, &window,
+                     [&window](const QString& regionPrefix, const QString& industrySuffix, const QString& body) {
+                         const FavouritesList list(programDataDirectory(), toGbk(industrySuffix), toGbk(regionPrefix));
+                         if (addFavourite(list, toGbk(body), &window) == AddOutcome::Added)
+                             window.showStatusText(ResultListMenu::favouriteAddedStatus(body));
+                     });
+}
+
+// The favourites of the prefix and suffix the main window's boxes hold when the list is used.
+FavouritesSource favouritesOf(const MainWindow& window)
+{
+    return [&window] {
+        const GenerationRequest inputs = window.generationRequest();
+        return FavouritesList(programDataDirectory(), inputs.industrySuffix, inputs.regionPrefix);
+    };
+}
+
+// The name viewer behind the button "查看各名称属性", over the present result list.
+void attachNameViewer(MainWindow& window)
+{
+    QObject::connect(window.controls().attributesButton, &QPushButton::clicked, &window, [&window] {
+        NameViewerSources sources;
+        sources.directory = programDataDirectory();
+        sources.resultBodies = [&window] {
+            const GenerationController* run = generationControllerOf(window);
+            return run ? run->resultBodies() : std::string();
+        };
+        sources.favourites = favouritesOf(window);
+        // The dictionary window attaches to NameViewerWindow::dictionaryRequested here.
+        openNameViewer(sources, &window);
+    });
+}
+
+// Until the menu bar is built in full: the character query and the favourites window.
+void attachToolMenus(MainWindow& window)
+{
+    QMenu* other = window.menuBar()->addMenu(QStringLiteral("[&P]其他功能"));
+    for (QueryKind kind : {QueryKind::Element, QueryKind::SimplifiedStrokes, QueryKind::KangxiStrokes, QueryKind::Pinyin}) {
+        QAction* item = other->addAction(toQString(tools::kQueryPageCaptions[static_cast<std::size_t>(kind)]));
+        QObject::connect(item, &QAction::triggered, &window, [&window, kind] { openCharacterQuery(kind, &window); });
+    }
+    QMenu* quick = window.menuBar()->addMenu(QStringLiteral("[&C]快速菜单"));
+    QAction* favourites = quick->addAction(toQString(tools::kFavouritesTitle));
+    // The dictionary window attaches to FavouritesWindow::dictionaryRequested here.
+    QObject::connect(favourites, &QAction::triggered, &window,
+                     [&window] { openFavouritesWindow(favouritesOf(window), &window); });
 }
 
 }  // namespace
@@ -67,6 +120,8 @@ void attachMainWindowParts(MainWindow& window)
 {
     attachGenerationRun(window);
     attachResultListMenu(window);
+    attachNameViewer(window);
+    attachToolMenus(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }
