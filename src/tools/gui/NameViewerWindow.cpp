@@ -87,8 +87,9 @@ NameViewerWindow::NameViewerWindow(NameViewerSources sources, QWidget* parent)
     });
     connect(m_next, &QPushButton::clicked, this, [this] { showNamePage(m_page + 1); });
     connect(m_pageChoice, &QComboBox::activated, this, [this](int index) {
+        // "下一页" is disabled while the page builds: it takes the focus when enabled again.
+        m_focusNextWhenBuilt = true;
         showNamePage(static_cast<std::size_t>(index) + 1);
-        m_next->setFocus();
     });
     connect(m_namesView->namePage(), &NameListPage::favouriteClicked, this, &NameViewerWindow::addName);
     connect(m_namesView->namePage(), &NameListPage::dictionaryClicked, this, &NameViewerWindow::dictionaryRequested);
@@ -110,6 +111,7 @@ void NameViewerWindow::start()
     m_page = 1;
     m_pageCount = 0;
     m_pageChoiceFilled = false;
+    m_focusNextWhenBuilt = false;
     m_namePageCaption = toQString(tools::kViewerTitle);
     m_waitingPage.reset();
     m_tabs->setCurrentIndex(NamesTab);
@@ -158,6 +160,10 @@ void NameViewerWindow::namePageBuilt(const RenderedNamePage& page)
 
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < m_pageCount);
+    if (m_focusNextWhenBuilt) {
+        m_focusNextWhenBuilt = false;
+        m_next->setFocus();
+    }
 
     m_namePageCaption = toQString(page.caption);
     if (m_tabs->currentIndex() == NamesTab) setWindowTitle(m_namePageCaption);

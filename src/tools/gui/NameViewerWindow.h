@@ -90,6 +90,7 @@ private:
     std::size_t m_page = 1;
     std::size_t m_pageCount = 0;
     bool m_pageChoiceFilled = false;
+    bool m_focusNextWhenBuilt = false;
     QString m_namePageCaption;
 };
 
