@@ -6,11 +6,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QWebEngineView>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 #include "app/ApplicationSetup.h"
@@ -280,6 +284,56 @@ private slots:
         QCOMPARE(favouritesText(), std::string());
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("自选列表 (点主界面上 生成 -> 查看各名称属性,可以选择看中的公司名称加入自选列表)"));
+    }
+
+    void anUnusableListIsExplainedAndKept()
+    {
+        // A list file over the size limit: shown as empty with a notice, never rewritten by an add.
+        const std::string large(kFavouritesSizeLimit + 10, 'a');
+        std::filesystem::create_directories(directory());
+        writeWholeFile(favourites().path(), large);
+        QString notice;
+        corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&](const QMessageBox& box) { notice = box.text(); });
+        FavouritesWindow* window = openFavouritesWindow([this] { return favourites(); });
+        QVERIFY(notice.contains(toQString(favourites().fileName())));
+        window->close();
+
+        m_resultBodies = resultBodies(1);
+        NameViewerWindow* viewer = openViewer();
+        notice.clear();
+        corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&](const QMessageBox& box) { notice = box.text(); });
+        clickElement(viewer->namesView(), kAddLinks, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!notice.isEmpty(), 20000);
+        QVERIFY(!viewer->notice()->isVisible());
+        QCOMPARE(favouritesText(), large);
+    }
+
+    void printPreviewShowsTheFavouritesPage()
+    {
+        writeWholeFile(favourites().path(), gbk(QStringLiteral("美达\r\n美金\r\n")));
+        m_resultBodies = resultBodies(3);
+        NameViewerWindow* window = openViewer();
+        FavouritesPanel* panel = window->favouritesPanel();
+        QVERIFY(renderFavourites(panel->view(), [window] { window->tabs()->setCurrentIndex(1); }));
+        QCOMPARE(panel->printButton()->text(), QStringLiteral("打印(&P)"));
+        QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("landscapeHint"))->text(), QStringLiteral("建议使用横向打印方式"));
+
+        int pages = -1;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        QTimer look;
+        look.setInterval(50);
+        connect(&look, &QTimer::timeout, [&] {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            auto* pagesShown = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+            if (!pagesShown || pagesShown->pageCount() == 0) return;
+            pages = pagesShown->pageCount();
+            orientation = preview->printer()->pageLayout().orientation();
+            preview->reject();
+        });
+        look.start();
+        panel->printButton()->click();
+        QCOMPARE(pages, 1);
+        QCOMPARE(orientation, QPageLayout::Landscape);
     }
 
     void mainWindowWiring()
