@@ -17,12 +17,17 @@
 #include "online/ContentBase.h"
 #include "online/ContentService.h"
 #include "online/gui/AlmanacPages.h"
+#include "online/gui/DictionaryWindow.h"
 #include "online/gui/ArticleViewer.h"
 #include "online/gui/LineMenu.h"
 #include "online/gui/StartUpProbe.h"
 #include "online/gui/UpdateOffer.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
+#include "tools/ToolTexts.h"
+#include "tools/gui/CharacterQueryWindow.h"
+#include "tools/gui/FavouritesWindow.h"
+#include "tools/gui/NameViewerWindow.h"
 
 namespace corvane {
 namespace {
@@ -71,6 +76,64 @@ void attachResultListMenu(MainWindow& window)
     QObject::connect(menu, &ResultListMenu::statusTextChanged, &window, &MainWindow::showStatusText);
     QObject::connect(menu, &ResultListMenu::fixedCharacterTaken, &window, [&window](int box, const QString& character) {
         window.controls().fixedCharacters[static_cast<std::size_t>(box - 1)]->setText(character);
+    });
+    QObject::connect(menu, &ResultListMenu::favouritesAdditionRequested, &window,
+                     [&window](const QString& regionPrefix, const QString& industrySuffix, const QString& body) {
+                         const FavouritesList list(programDataDirectory(), toGbk(industrySuffix), toGbk(regionPrefix));
+                         if (addFavourite(list, toGbk(body), &window) == AddOutcome::Added)
+                             window.showStatusText(ResultListMenu::favouriteAddedStatus(body));
+                     });
+}
+
+// The favourites of the prefix and suffix the main window's boxes hold when the list is used.
+FavouritesSource favouritesOf(const MainWindow& window)
+{
+    return [&window] {
+        const GenerationRequest inputs = window.generationRequest();
+        return FavouritesList(programDataDirectory(), inputs.industrySuffix, inputs.regionPrefix);
+    };
+}
+
+// A character link in a tools window opens the dictionary window on that character.
+template <typename Window>
+void connectDictionary(Window* source, void (Window::*requested)(const QByteArray&), MainWindow& window)
+{
+    QObject::connect(source, requested, &window, [&window](const QByteArray& gbkCharacter) {
+        openDictionaryFor(gbkCharacter.toStdString(), &window);
+    });
+}
+
+// The name viewer behind the button "查看各名称属性", over the present result list.
+void attachNameViewer(MainWindow& window)
+{
+    QObject::connect(window.controls().attributesButton, &QPushButton::clicked, &window, [&window] {
+        NameViewerSources sources;
+        sources.directory = programDataDirectory();
+        sources.resultBodies = [&window] {
+            const GenerationController* run = generationControllerOf(window);
+            return run ? run->resultBodies() : std::string();
+        };
+        sources.favourites = favouritesOf(window);
+        bool created = false;
+        NameViewerWindow* viewer = openNameViewer(sources, &window, &created);
+        if (created) connectDictionary(viewer, &NameViewerWindow::dictionaryRequested, window);
+    });
+}
+
+// Until the menu bar is built in full: the character query and the favourites window.
+void attachToolMenus(MainWindow& window)
+{
+    QMenu* other = window.menuBar()->addMenu(QStringLiteral("[&P]其他功能"));
+    for (QueryKind kind : {QueryKind::Element, QueryKind::SimplifiedStrokes, QueryKind::KangxiStrokes, QueryKind::Pinyin}) {
+        QAction* item = other->addAction(toQString(tools::kQueryPageCaptions[static_cast<std::size_t>(kind)]));
+        QObject::connect(item, &QAction::triggered, &window, [&window, kind] { openCharacterQuery(kind, &window); });
+    }
+    QMenu* quick = window.menuBar()->addMenu(QStringLiteral("[&C]快速菜单"));
+    QAction* favourites = quick->addAction(toQString(tools::kFavouritesTitle));
+    QObject::connect(favourites, &QAction::triggered, &window, [&window] {
+        bool created = false;
+        FavouritesWindow* list = openFavouritesWindow(favouritesOf(window), &window, &created);
+        if (created) connectDictionary(list, &FavouritesWindow::dictionaryRequested, window);
     });
 }
 
@@ -164,6 +227,8 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
     attachAlmanacMenu(window);
     attachDocumentMenu(window);
     attachOnlineParts(window, options.contentServerProbe);
+    attachNameViewer(window);
+    attachToolMenus(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
                      [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }

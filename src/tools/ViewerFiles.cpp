@@ -35,10 +35,11 @@ bool writeViewerFiles(const std::string& directory)
 {
     const std::string base = withSlash(directory);
     if (!ensureDirectory(base)) return false;
-    bool written = replaceFileContents(base + std::string(kFavouriteLinkPageName), favouriteLinkPage());
-    written = replaceFileContents(base + std::string(kDictionaryLinkPageName), dictionaryLinkPage()) && written;
-    written = replaceFileContents(base + std::string(kAddPictureName), addPicture()) && written;
-    written = replaceFileContents(base + std::string(kRemovePictureName), removePicture()) && written;
+    // Rewritten at every opening, so no need to wait for the disk.
+    bool written = replaceFileContents(base + std::string(kFavouriteLinkPageName), favouriteLinkPage(), false);
+    written = replaceFileContents(base + std::string(kDictionaryLinkPageName), dictionaryLinkPage(), false) && written;
+    written = replaceFileContents(base + std::string(kAddPictureName), addPicture(), false) && written;
+    written = replaceFileContents(base + std::string(kRemovePictureName), removePicture(), false) && written;
     return written;
 }
 
