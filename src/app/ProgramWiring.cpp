@@ -8,6 +8,8 @@
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "online/RegistrySetting.h"
+#include "online/gui/DuplicateQueryWindow.h"
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 
@@ -59,12 +61,16 @@ void attachResultListMenu(MainWindow& window)
     QObject::connect(menu, &ResultListMenu::fixedCharacterTaken, &window, [&window](int box, const QString& character) {
         window.controls().fixedCharacters[static_cast<std::size_t>(box - 1)]->setText(character);
     });
+    QObject::connect(menu, &ResultListMenu::duplicateQueryRequested, &window,
+                     [&window](const QString& body) { openDuplicateQuery(body, &window); });
 }
 
 }  // namespace
 
 void attachMainWindowParts(MainWindow& window)
 {
+    // The built-in content service answers duplicate-name queries from the registry the settings name.
+    applyRegistrySetting();
     attachGenerationRun(window);
     attachResultListMenu(window);
     QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
