@@ -8,8 +8,10 @@ class GenerationController;
 class MainWindow;
 class ResultListMenu;
 
-// Attaches the generation run and the result list, the balance window's opener
-// and the start-up tasks to a newly constructed main window. The desktop
+// Attaches the generation run and the result list, the balance window's opener,
+// the duplicate-name query of the result list's menu and the start-up tasks
+// (among them the registry file of the built-in content service, from the
+// settings) to a newly constructed main window. The desktop
 // program calls it right after constructing the window, before the event loop.
 void attachMainWindowParts(MainWindow& window);
 
