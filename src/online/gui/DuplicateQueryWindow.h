@@ -5,8 +5,9 @@
 // Queries are at least 3 seconds apart, whatever the answer time: a click
 // within 3 seconds of the last query only gets a message. The text is cleaned
 // of digits, letters and marks before it is sent, and the cleaned text stays
-// in the box. The request runs on a worker thread; the window waits for no
-// answer, and a window closed meanwhile ends the transfer and never hears of it.
+// in the box. The request runs on a worker thread, so the window stays live
+// while it waits; a window closed meanwhile cancels the transfer (its
+// destruction waits up to about a second for that) and never hears of it.
 
 #include <QString>
 #include <QWidget>
