@@ -16,9 +16,11 @@
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/ContentService.h"
+#include "online/RegistrySetting.h"
 #include "online/gui/AlmanacPages.h"
-#include "online/gui/DictionaryWindow.h"
 #include "online/gui/ArticleViewer.h"
+#include "online/gui/DictionaryWindow.h"
+#include "online/gui/DuplicateQueryWindow.h"
 #include "online/gui/LineMenu.h"
 #include "online/gui/StartUpProbe.h"
 #include "online/gui/UpdateOffer.h"
@@ -83,6 +85,8 @@ void attachResultListMenu(MainWindow& window)
                          if (addFavourite(list, toGbk(body), &window) == AddOutcome::Added)
                              window.showStatusText(ResultListMenu::favouriteAddedStatus(body));
                      });
+    QObject::connect(menu, &ResultListMenu::duplicateQueryRequested, &window,
+                     [&window](const QString& body) { openDuplicateQuery(body, &window); });
 }
 
 // The favourites of the prefix and suffix the main window's boxes hold when the list is used.
@@ -221,6 +225,8 @@ void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
 
 void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options)
 {
+    // The built-in content service answers duplicate-name queries from the registry the settings name.
+    applyRegistrySetting();
     attachGenerationRun(window);
     attachResultListMenu(window);
     attachEvaluationOpener(window);

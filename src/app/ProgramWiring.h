@@ -17,8 +17,9 @@ struct MainWindowPartsOptions {
     bool contentServerProbe = true;
 };
 
-// Attaches the generation run and the result list, the balance window's opener,
-// the menu "软件设置" and the start-up tasks (content service, line probe,
+// Attaches the generation run and the result list with its menu and the windows
+// it opens, the balance window's opener, the menu "软件设置" and the start-up
+// tasks (content service with the registry file of the settings, line probe,
 // update check) to a newly constructed main window. The desktop program calls
 // it right after constructing the window, before the event loop.
 void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options = {});

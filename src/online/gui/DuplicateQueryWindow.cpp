@@ -1,0 +1,239 @@
+#include "online/gui/DuplicateQueryWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/QtText.h"
+#include "online/ContentBase.h"
+#include "online/DuplicateQueryRequest.h"
+#include "online/FetchUrl.h"
+#include "registration/DuplicateQueryAnswer.h"
+#include "text/MessageTitles.h"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kTitle = "公司重名查询";
+constexpr std::string_view kQueryingTitle = "查询中,请稍等...";
+constexpr std::string_view kIntro = "软件将从全国100万公司名称中进行重名查询 (公司法规定同一省市内同行业不得重名)";
+constexpr std::string_view kPrompt = "请输入要查询的公司主体名称 (比如『岚汐』)";
+constexpr std::string_view kQueryButton = "查询";
+constexpr std::string_view kTip =
+    "提示:在全国范围内有重名也不一定不可以使用，公司注册时的，核名是以省市为范围，在此范围内同行业才不得重名。"
+    "但是，对于知名企业，在全国范围内有保护，不得使用与其相同的名称。可用于人取名字的常用字大概在3000个左右，"
+    "而可用于公司取名的字仅有几百个，所以两个字的名称组合在一起也就10万个左右，很容易重名，建议使用3字名称。\r\n";
+constexpr std::string_view kSpacingMessage = "两次查询间隔不能少于3秒钟,请稍后重试";
+constexpr std::string_view kNoAnswerStatus = "没有收到内容服务器的回答";
+constexpr std::string_view kTooLongBefore = "要查询的名称太长（";
+constexpr std::string_view kTooLongAfter = "个字），最多100个字，未进行重名查询";
+static_assert(kMaxDuplicateQueryCharacters == 100, "the too-long message names the limit");
+
+constexpr int kQuerySpacingMs = 3000;
+
+// The program-wide pre-fill of the next opening.
+QString& prefill()
+{
+    static QString text;
+    return text;
+}
+
+// The box shows lines; the program's texts end theirs with CR LF.
+QString shownLines(std::string_view gbk) { return toQString(gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+}  // namespace
+
+DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("DuplicateQueryWindow"));
+    setWindowTitle(toQString(kTitle));
+
+    m_intro = new QLabel(toQString(kIntro), this);
+    m_intro->setObjectName(QStringLiteral("intro"));
+    m_intro->setWordWrap(true);
+    m_prompt = new QLabel(toQString(kPrompt), this);
+    m_prompt->setObjectName(QStringLiteral("prompt"));
+    m_input = new QLineEdit(this);
+    m_input->setObjectName(QStringLiteral("queryInput"));
+    // A long paste stays whole in the box; a key over the limit is refused with a message, not cut.
+    m_input->setMaxLength(1 << 24);
+    m_input->installEventFilter(this);
+    m_prompt->setBuddy(m_input);
+    m_queryButton = new QPushButton(toQString(kQueryButton), this);
+    m_queryButton->setObjectName(QStringLiteral("queryButton"));
+    m_queryButton->setDefault(true);
+    m_result = new QPlainTextEdit(this);
+    m_result->setObjectName(QStringLiteral("result"));
+    m_result->setReadOnly(true);
+    m_result->setPlainText(shownLines(kTip));
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_spacingTimer = new QTimer(this);
+    m_spacingTimer->setObjectName(QStringLiteral("spacingTimer"));
+    m_spacingTimer->setSingleShot(true);
+    m_spacingTimer->setInterval(kQuerySpacingMs);
+
+    auto* query = new QHBoxLayout;
+    query->addWidget(m_input, 1);
+    query->addWidget(m_queryButton);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(10, 10, 10, 4);
+    content->addWidget(m_intro);
+    content->addWidget(m_prompt);
+    content->addLayout(query);
+    content->addWidget(m_result, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(content, 1);
+    layout->addWidget(m_statusBar);
+    resize(598, 425);
+
+    connect(m_queryButton, &QPushButton::clicked, this, &DuplicateQueryWindow::startQuery);
+    connect(m_input, &QLineEdit::returnPressed, this, &DuplicateQueryWindow::startQuery);
+    connect(m_spacingTimer, &QTimer::timeout, this, [this] { m_busy = false; });
+}
+
+DuplicateQueryWindow::~DuplicateQueryWindow() { stopWorker(); }
+
+void DuplicateQueryWindow::takePrefill(const QString& text)
+{
+    if (!text.isEmpty()) m_input->setText(text);
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void DuplicateQueryWindow::startQuery()
+{
+    if (!m_queryButton->isEnabled()) return;  // Enter while a query runs
+    if (m_busy) {
+        QMessageBox box(QMessageBox::Question, toQString(NoticeTitle), toQString(kSpacingMessage), QMessageBox::Ok,
+                        this);
+        box.exec();
+        return;
+    }
+    m_busy = true;
+    m_spacingTimer->start();
+    m_queryButton->setEnabled(false);
+    runDuplicateQuery();
+}
+
+void DuplicateQueryWindow::runDuplicateQuery()
+{
+    setWindowTitle(toQString(kQueryingTitle));
+    m_statusBar->clearMessage();
+    const std::string key = cleanDuplicateQueryText(toGbk(m_input->text()));
+    const QString cleaned = toQString(key);
+    if (cleaned != m_input->text()) m_input->setText(cleaned);
+    if (key.empty()) {
+        endQuery();
+        return;
+    }
+    // The server searches no longer key either; sent, a huge paste would only be refused for its address length.
+    const qsizetype characters = cleaned.trimmed().size();
+    if (characters > static_cast<qsizetype>(kMaxDuplicateQueryCharacters)) {
+        m_result->setPlainText(toQString(kTooLongBefore) + QString::number(characters) + toQString(kTooLongAfter));
+        endQuery();
+        emit queryFinished();
+        return;
+    }
+
+    stopWorker();  // the last one has delivered its answer already
+    m_cancelled = false;
+    m_worker = std::thread([this, address = duplicateQueryAddress(contentBase(), key)] {
+        std::string answer = fetchUrl(address, {}, &m_cancelled);
+        if (m_cancelled.load()) return;
+        // Queued to the window's thread; the window joins this thread before it is destroyed.
+        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showAnswer(answer); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void DuplicateQueryWindow::showAnswer(const std::string& answerGbk)
+{
+    stopWorker();
+    QPalette palette = m_result->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    m_result->setPalette(palette);
+    m_result->setPlainText(shownLines(duplicateQueryAnswerLines(answerGbk)));
+    if (answerGbk.empty()) {
+        m_result->setPlainText(toQString(kNoDuplicateFoundText));
+        m_statusBar->showMessage(toQString(kNoAnswerStatus));
+    }
+    endQuery();
+    emit queryFinished();
+}
+
+void DuplicateQueryWindow::endQuery()
+{
+    m_queryButton->setEnabled(true);
+    setWindowTitle(toQString(kTitle));
+}
+
+void DuplicateQueryWindow::stopWorker()
+{
+    if (!m_worker.joinable()) return;
+    m_cancelled = true;
+    m_worker.join();
+}
+
+void DuplicateQueryWindow::closeEvent(QCloseEvent* event)
+{
+    m_spacingTimer->stop();
+    m_busy = false;
+    QWidget::closeEvent(event);
+}
+
+bool DuplicateQueryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::MouseButtonDblClick) {
+        m_input->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString duplicateQueryPrefill() { return prefill(); }
+
+namespace {
+
+DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
+{
+    // A closed window may still await its deletion: open a new one then.
+    static QPointer<DuplicateQueryWindow> open;
+    if (!open || !open->isVisible()) {
+        open = new DuplicateQueryWindow(parent);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+    open->takePrefill(prefill());
+    return open;
+}
+
+}  // namespace
+
+DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent)
+{
+    prefill() = body;
+    return showDuplicateQueryWindow(parent);
+}
+
+DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent)
+{
+    prefill().clear();
+    return showDuplicateQueryWindow(parent);
+}
+
+}  // namespace corvane
