@@ -1,5 +1,7 @@
 #include "online/ContentService.h"
 
+#include <chrono>
+
 #include <httplib.h>
 #include <mutex>
 
@@ -99,6 +101,10 @@ bool ContentService::start(std::string* error)
         m_server->listen_after_bind();
         m_running = false;
     });
+    // The server only takes a stop once it listens: a stop that came earlier
+    // would be lost and its join would wait for ever.
+    for (int waited = 0; waited < 5000 && m_running && !m_server->is_running(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

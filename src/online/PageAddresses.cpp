@@ -46,23 +46,5 @@ std::string perpetualCalendarAddress() { return contentBase() + "wnl2/index.html
 
 std::string documentsListAddress() { return underBuildMarker("/doc/list.asp"); }
 
-std::string percentEncode(std::string_view bytes)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(bytes.size() * 3);
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            byte == '-' || byte == '_' || byte == '.' || byte == '~') {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
-        }
-    }
-    return encoded;
-}
 
 }  // namespace corvane

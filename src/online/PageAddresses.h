@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/PercentEncoding.h"
+
 namespace corvane {
 
 // contentBase() + "P20111229" + "/html3/" + page + ".html".
@@ -23,7 +25,5 @@ std::string perpetualCalendarAddress();
 // The list of common company documents.
 std::string documentsListAddress();
 
-// Bytes outside A-Z a-z 0-9 - _ . ~ as %XX (upper-case hex).
-std::string percentEncode(std::string_view bytes);
 
 }  // namespace corvane

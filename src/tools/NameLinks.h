@@ -9,12 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "text/PercentEncoding.h"
+
 namespace corvane {
 
-// Every byte except A-Z a-z 0-9 - . _ ~ as %XX (upper-case hex).
-std::string percentEncode(std::string_view bytes);
-// %XX to its byte; anything else, a broken escape included, stays as it is.
-std::string percentDecode(std::string_view text);
 // & < > " ' as entities; double-byte characters are copied whole.
 std::string htmlEscape(std::string_view text);
 
