@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
 
 namespace {
@@ -28,13 +29,19 @@ std::vector<std::string> comboChars(std::size_t count)
     return characters;
 }
 
-void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test)
+corvane::GenerationRequest benchRequest(int nameLength)
 {
-    const std::vector<std::string> chars = comboChars(characters);
     corvane::GenerationRequest request;
     request.regionPrefix = "\xCB\xD5\xD6\xDD";                                          // 苏州
     request.industrySuffix = "\xC8\xED\xBC\xFE\xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE";        // 软件有限公司
-    request.nameLength = 3;
+    request.nameLength = nameLength;
+    return request;
+}
+
+void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test)
+{
+    const std::vector<std::string> chars = comboChars(characters);
+    const corvane::GenerationRequest request = benchRequest(3);
     long rows = 0;
     for (auto _ : state) {
         CollectingFrontEnd frontEnd;
@@ -64,3 +71,37 @@ BENCHMARK(BM_Combination30x3_TextSearch)->Unit(benchmark::kMillisecond)->Iterati
 // The largest run the combination window allows: 50 characters, 117,600 names.
 static void BM_Combination50x3(benchmark::State& state) { runCombination(state, 50, corvane::SeenBodies::Test::Indexed); }
 BENCHMARK(BM_Combination50x3)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+template <typename Mode>
+void runAutoMode(benchmark::State& state, const corvane::GenerationRequest& request, Mode mode)
+{
+    long rows = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        CollectingFrontEnd frontEnd;
+        corvane::SeededRandom random(seed++);
+        corvane::GenerationRun run(request, frontEnd, random);
+        mode(run);
+        rows = static_cast<long>(frontEnd.rows.size());
+        benchmark::DoNotOptimize(frontEnd.rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+// One click on Generate in auto mode 1: 2000 attempts.
+static void BM_AutoOne(benchmark::State& state)
+{
+    runAutoMode(state, benchRequest(static_cast<int>(state.range(0))), corvane::runAutoOne);
+}
+BENCHMARK(BM_AutoOne)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One click in auto mode 2: 450 attempts (two characters) or 300.
+static void BM_AutoTwo(benchmark::State& state)
+{
+    runAutoMode(state, benchRequest(static_cast<int>(state.range(0))), corvane::runAutoTwo);
+}
+BENCHMARK(BM_AutoTwo)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -129,6 +129,7 @@ GenerationRequest GenerationController::readRequest(GenerationMode mode) const
         request.fixedChars[k] = toGbk(m_controls.fixedCharacters[k]->text());
     request.nameLength = std::clamp(m_controls.nameLength->currentIndex() + 2, 2, 4);
     request.mode = mode;
+    request.exclusions = readExclusionList(m_directory);
     return request;
 }
 

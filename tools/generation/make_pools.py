@@ -168,59 +168,9 @@ CURATED_WORDS = """
 安邦 兴邦 立邦 温馨 温暖 暖心 贴心 用心 诚心 舒心 放心 安心 开心 欢心
 """
 
-# Characters never drawn, by reason. A character may stand under two reasons.
-STOP_LIST = {
-    # Grammatical words: particles, pronouns, negations, interjections, sounds.
-    "particle": """
-        啊吧呢嘛哦呀哇哈啦咯哩呵嘿哼呸叭喇乓乒砰啪嗡咕吭哆咳嗽嘶呻哮咆唬吩咐咱俺您
-        你我他她某哪那啥咋怎甭的得地着么也矣哉乎兮之其而且乃即既亦又再就都被把将让
-        给从往在由所者此这些每各该几曰或若及于以已仍甚很太最更曾竟却便则并与但因否
-        非莫勿未没无不别另什个们吾汝彼乎嗯唉哎
-    """,
-    # Ill omen: death, illness, loss, crime, failure, sorrow.
-    "ill omen": """
-        死亡丧凶灾祸贫穷苦痛哀悲伤惨残败衰落灭毁损破坏亏失缺困难危险忧愁恨怨怒哭泣
-        恐惧怕惊罪犯狱囚刑杀戮斗争战暴乱毒疾病疫癌瘟葬墓坟碑棺尸鬼魔妖邪恶奸诈骗盗
-        贼偷抢劫赌欠债负跌退停断折绝终末尽空虚假错误废弃孤寡独离散逃垮塌崩溃漏沉淹
-        烂腐枯朽弱昏迷惑疑忌悔愧疚辱耻惶慌躁煞咒冤枉妄叛俘奴吊悼奠泪寂寞闷凄冷暗黑
-        灰减降扼厄乏寒疲倦瞎哑聋跪拒掉砸撞摔碎裂炸劈砍剿屠灸痕疤伐匪寇忿妒仇嫌惹
-        扰逼欺辜挫坑陷阻障淘汰剩欠罚贬碍毙葬疼痛愁喘呆怪粗哀
-    """,
-    # Ugly or coarse meaning: filth, vermin, body parts, insults.
-    "ugly meaning": """
-        屎尿屁臭丑蠢笨傻呆愚懒脏粪猪狗鼠蛆蛇蚊蝇虫蛙蛛蛾蝗豺狼狐猴猩犬驴妓娼淫骚贱
-        卑劣俗肥胖矮秃痰涕唾肛乳腮膀胱疙瘩痒痴癫疯狂蛋鸭嫩屈扒抠揍啃舔咬嚼吐嗅捏揪
-        挖掏搔撅拽扯踢踩蹭蹲趴躺尿膊肚肠胃肺肝脖腰腿臀脾舌嘴牙胸肢脊肋腮脯肪脂
-        奶妈姨嫂媳婆娶嫁寡妾姻姥佬爹爸舅叔卒仆婢奴
-    """,
-    # Rare or hard to read, or read two ways where the name would be misread.
-    "rare or hard to read": """
-        埃隘氨佰笆雹泵庇埠匙豺忱矗躇瘩殆氮佃甸叼垢咎疚臼拘狙沮撅抉揩亢炕坷磕吝硫窿
-        碌氓卯酶泌抿拈碾捻袱弗甫溉竿汞圭硅癸亥焊壕褐弧徊磺恍豁圾汲枷稼窖睫竭襟舅鞠
-        炬菌慨勘坎磷陵榴卵瞄渺牟拇姆拈湃畔刨袍抨篷坯譬瓢瞥葡菩漆沏砌掐嵌峭怯酋渠冉
-        壤嚷茸冗蠕嗓晌梢捎蔬薯署拴伺艘隧蹋膛倘淌趟萄剔蹄啼惕眺桅惋巫捂侮犀隙掀硝
-        宵畜靴汛蚜衙堰秧漾舀冶屹役寓援猿渣眨摘樟怔蜘汁殖址秩稚帚株拄琢啄籽
-        曝墅藐溺鹉鹦瘪瘸膘褂槐蕉椒蜗驮驹骡
-    """,
-    # Flat in a name: plain everyday verbs, household things, kin and body,
-    # measure words. They are not unlucky, but a company name made of them says nothing.
-    "flat in a name": """
-        凹熬拔捕哺插叉岔差拆吵炒趁瞅捶刺搓歹逮怠耽倒凳低滴惦刁盯叮兜抖陡逗堵躲跺吠沸孵
-        拂伏浮俯斧腹附改膏搞胳割蛤隔跟梗躬拱勾菇估姑骨股故瓜乖逛棍裹害含喊罕旱汗毫耗喝
-        狠烘喉吼候呼忽葫猾滑患幻荒晃混肌急己寄尖煎肩剪件焦狡叫揭皆截姐戒巾筋斤禁近浸
-        睛究救咀距俱句捐掘咖卡刊堪看扛抗烤棵渴刻肯控口挎跨筷筐框眶盔捆括廓垃拉辣浪牢
-        勒累梨狸吏例粒璃晾聊僚撂料列淋零伶令溜掠略麻埋漫芒茫盲忙毛矛冒帽貌枚煤昧妹眯
-        眠免摸膜抹沫漠陌母目拿耐奈男泥尼扭弄女虐偶爬帕拍排旁炮跑泡陪盆棚捧碰批披啤皮
-        匹偏片票拼瓶屏坡迫剖妻歧崎乞契汽恰遣歉腔敲悄切侵丘球取去圈拳券裙染忍刃扔熔溶
-        揉肉塞桑色砂衫扇裳稍少哨射涉申伸身牲省拾食史使式示事拭逝侍氏市室收手守授售受
-        瘦梳殊疏暑述束刷耍甩睡四似送塑宿算索胎抬坦毯碳探炭塘搪套梯提替填挑跳挺艇桶投
-        透凸突徒土兔推吞拖娃瓦歪外丸完碗晚汪忘唯惟委尾味畏位吻污屋午伍物析吸稀息悉夕
-        惜熄洗系下限相想巷像削消小孝校肖笑效歇斜械卸泄芯辛腥型形性姓兄熊休袖需徐蓄序
-        血旬押丫芽崖炎沿掩眼衍演焰羊氧仰要耶野夜液伊衣移宜椅倚乙抑吟引印硬映泳用幽尤
-        油有右幼予雨遇院允栽宰遭早造宅窄粘站掌丈仗招找罩召遮枕蒸政支直植值指止置治重
-        粥逐煮著柱住抓爪追捉桌仔子自走奏租足族昨左做作坐座
-    """,
-}
+# Characters never drawn, by reason: stop-list.txt beside this script (the
+# pool data test reads it too).
+STOP_LIST_FILE = pathlib.Path(__file__).resolve().parent / "stop-list.txt"
 
 # Words whose characters are fine but whose whole says something unfit for a
 # brand, or that are words of the company form itself.
@@ -322,7 +272,8 @@ def gbk_order(text):
 
 
 def stop_characters():
-    return {ch for text in STOP_LIST.values() for ch in text if not ch.isspace()}
+    lines = STOP_LIST_FILE.read_text(encoding="utf-8").splitlines()
+    return {ch for line in lines if not line.startswith("#") for ch in line if not ch.isspace()}
 
 
 def build_pools():

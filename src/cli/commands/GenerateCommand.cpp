@@ -7,6 +7,7 @@
 #include "generation/CombinationMode.h"
 #include "generation/GenerationTexts.h"
 #include "shell/Settings.h"
+#include "text/TextSlices.h"
 
 namespace corvane::cli {
 namespace {
@@ -29,6 +30,19 @@ bool parseSeed(const std::string& text, std::uint64_t& seed)
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, seed);
     return error == std::errc() && stop == end && !text.empty();
+}
+
+// --exclude may name several entries at once, parted by spaces or commas: one per line.
+std::string splitExcludeOption(std::string_view text)
+{
+    std::string lines;
+    forEachCharacter(text, [&](std::string_view character) {
+        bool separator = character == " " || character == "," || character == "，" || character == "、" ||
+                         character == "　" || character == ";" || character == "；";
+        if (separator) lines.push_back('\n');
+        else lines.append(character);
+    });
+    return lines;
 }
 
 int runGenerate(Invocation& invocation)
@@ -58,6 +72,12 @@ int runGenerate(Invocation& invocation)
     std::uint64_t seed = 0;
     if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
     else if (!parseSeed(text, seed)) return invocation.usageError("--seed must be a non-negative whole number");
+
+    // The user's list, and the entries of --exclude for this run only.
+    request.exclusions = readExclusionList(programDataDirectory());
+    for (const std::string& text : invocation.values("--exclude"))
+        for (std::string& entry : parseExclusionText(splitExcludeOption(text)))
+            request.exclusions.push_back(std::move(entry));
 
     std::vector<std::string> comboChars;
     if (request.mode == GenerationMode::Combination) {
@@ -98,9 +118,9 @@ int runGenerate(Invocation& invocation)
 const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT] [--seed N] [--yes|--no] [--format table|tsv|json]",
+    "[--fixed K=TEXT]... [--chars TEXT] [--exclude TEXT]... [--seed N] [--yes|--no] [--format table|tsv|json]",
     "Generates candidate company names as the Generate button does and prints the result list",
-    {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"},
+    {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed"},
     {},
     runGenerate,
 });

@@ -1,0 +1,233 @@
+#include "generation/ExclusionList.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/GbkConversion.h"
+#include "text/TextSlices.h"
+
+namespace corvane {
+
+const std::string_view kExclusionFileName = "排除字词.txt";
+
+namespace {
+
+constexpr std::string_view kExplanation =
+    "# 排除字词：每行写一个字或一个词，生成的名称里凡含有其中任何一个的都不会出现。\r\n"
+    "# 三种生成模式都照此排除；组合模式里被排除的组合不计入结果。\r\n"
+    "# 以 # 开头的行是说明，空行不起作用。请在下面逐行添加，保存后下次生成时生效。\r\n";
+
+// A larger file is read up to this size; no sensible list comes near it.
+constexpr std::size_t kMaxFileBytes = 8u << 20;
+
+constexpr std::string_view kFullWidthSpace = "　";
+
+std::size_t codeOf(std::string_view character)
+{
+    std::size_t code = static_cast<unsigned char>(character[0]);
+    if (character.size() == 2) code = code * 256u + static_cast<unsigned char>(character[1]);
+    return code;
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates); true only when some
+// character takes more than one byte.
+bool isMultibyteUtf8(std::string_view text)
+{
+    bool multibyte = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4                   ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        if (length == 3) {
+            unsigned char second = static_cast<unsigned char>(text[i + 1]);
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return false;
+        }
+        if (length == 4) {
+            unsigned char second = static_cast<unsigned char>(text[i + 1]);
+            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return false;
+        }
+        multibyte = multibyte || length > 1;
+        i += length;
+    }
+    return multibyte;
+}
+
+std::string_view trimmed(std::string_view line)
+{
+    for (bool changed = true; changed && !line.empty();) {
+        changed = false;
+        if (line.front() == ' ' || line.front() == '\t') line.remove_prefix(1), changed = true;
+        else if (line.substr(0, 2) == kFullWidthSpace) line.remove_prefix(2), changed = true;
+    }
+    for (bool changed = true; changed && !line.empty();) {
+        changed = false;
+        if (line.back() == ' ' || line.back() == '\t' || line.back() == '\r') line.remove_suffix(1), changed = true;
+        else if (line.size() >= 2 && line.substr(line.size() - 2) == kFullWidthSpace) {
+            // Only a whole trailing full-width space: its lead byte must start a character.
+            std::size_t start = 0;
+            std::size_t last = std::string_view::npos;
+            forEachCharacter(line, [&](std::string_view character) {
+                last = start;
+                start += character.size();
+            });
+            if (last == line.size() - 2) line.remove_suffix(2), changed = true;
+        }
+    }
+    return line;
+}
+
+bool hasControlByte(std::string_view entry)
+{
+    for (char byte : entry)
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string exclusionFilePath(const std::string& directory) { return directory + gbkToUtf8(kExclusionFileName); }
+
+bool ensureExclusionFile(const std::string& directory)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = exclusionFilePath(directory);
+    if (fs::exists(fs::symlink_status(target, error))) return true;
+    fs::create_directories(fs::path(directory), error);
+    fs::path temporary = target;
+    temporary += ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << kExplanation;
+        file.flush();
+        if (!file) {
+            file.close();
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> readExclusionList(const std::string& directory)
+{
+    // Plain stdio: a stream would throw on a name that is a directory.
+    std::FILE* file = std::fopen(exclusionFilePath(directory).c_str(), "rb");
+    if (!file) return {};
+    std::string text;
+    char buffer[65536];
+    std::size_t count;
+    while (text.size() < kMaxFileBytes && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, count);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return {};
+    // A line cut by the size limit is dropped rather than read as a shorter entry.
+    if (text.size() >= kMaxFileBytes) {
+        std::size_t lastBreak = text.rfind('\n', kMaxFileBytes);
+        text.resize(lastBreak == std::string::npos ? 0 : lastBreak);
+    }
+    return parseExclusionText(text);
+}
+
+std::vector<std::string> parseExclusionText(std::string_view text)
+{
+    std::string converted;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, 3) == kByteOrderMark) {
+        converted = utf8ToGbk(text.substr(3));
+        text = converted;
+    } else if (!isValidGbk(text) && isMultibyteUtf8(text)) {
+        converted = utf8ToGbk(text);
+        text = converted;
+    }
+
+    std::vector<std::string> entries;
+    std::unordered_set<std::string_view> seen;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view entry = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (entry.empty() || entry.front() == '#') continue;
+        if (hasControlByte(entry) || !isValidGbk(entry)) continue;
+        // An entry converted from UTF-8 may hold "?" for a character GBK lacks;
+        // it would match nothing the program makes, so it is kept as it is.
+        if (seen.insert(entry).second) entries.emplace_back(entry);
+    }
+    return entries;
+}
+
+ExclusionMatcher::ExclusionMatcher(const std::vector<std::string>& entries)
+{
+    for (const std::string& entry : entries) {
+        std::size_t characters = 0;
+        forEachCharacter(entry, [&](std::string_view) { ++characters; });
+        if (characters == 0) continue;
+        if (characters == 1) {
+            if (m_characters.empty()) m_characters.assign(65536, false);
+            std::size_t code = codeOf(entry);
+            if (!m_characters[code]) ++m_characterCount;
+            m_characters[code] = true;
+        } else {
+            m_words.insert(entry);
+            m_longestWord = std::max(m_longestWord, characters);
+        }
+    }
+}
+
+bool ExclusionMatcher::excludes(std::string_view body) const
+{
+    if (empty()) return false;
+    // Character starts, found once; a body has a handful of characters.
+    std::size_t starts[64];
+    std::size_t count = 0;
+    bool longBody = false;
+    std::size_t offset = 0;
+    bool hit = false;
+    forEachCharacter(body, [&](std::string_view character) {
+        if (m_characterCount != 0 && m_characters[codeOf(character)]) hit = true;
+        if (count < std::size(starts)) starts[count++] = offset;
+        else longBody = true;
+        offset += character.size();
+    });
+    if (hit || m_words.empty()) return hit;
+    if (longBody) {
+        // Longer than any body the modes make; search entry by entry.
+        for (const std::string& word : m_words) {
+            for (std::size_t at = body.find(word); at != std::string_view::npos; at = body.find(word, at + 1)) {
+                std::size_t position = 0;
+                bool aligned = false;
+                forEachCharacter(body.substr(0, at + 1), [&](std::string_view character) {
+                    if (position == at) aligned = true;
+                    position += character.size();
+                });
+                if (aligned) return true;
+            }
+        }
+        return false;
+    }
+    std::string key;
+    for (std::size_t first = 0; first < count; ++first) {
+        for (std::size_t length = 2; length <= m_longestWord && first + length <= count; ++length) {
+            std::size_t end = first + length < count ? starts[first + length] : body.size();
+            key.assign(body.substr(starts[first], end - starts[first]));
+            if (m_words.count(key)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace corvane
