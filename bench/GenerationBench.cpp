@@ -38,10 +38,27 @@ corvane::GenerationRequest benchRequest(int nameLength)
     return request;
 }
 
-void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test)
+// A user's list of 200 entries: 150 characters and 50 words, none of them in
+// the pools or the combination characters (so the runs keep their rows and the
+// figures show only the cost of the test). Level-2 hanzi, built from their codes.
+std::vector<std::string> twoHundredExclusions()
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < 250; ++i) {
+        std::string character{static_cast<char>(0xD8 + i / 94), static_cast<char>(0xA1 + i % 94)};
+        if (entries.size() < 150) entries.push_back(character);
+        else if (i % 2 == 0) entries.push_back(character);
+        else entries.back() += character;
+    }
+    return entries;
+}
+
+void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test,
+                    std::vector<std::string> exclusions = {})
 {
     const std::vector<std::string> chars = comboChars(characters);
-    const corvane::GenerationRequest request = benchRequest(3);
+    corvane::GenerationRequest request = benchRequest(3);
+    request.exclusions = std::move(exclusions);
     long rows = 0;
     for (auto _ : state) {
         CollectingFrontEnd frontEnd;
@@ -71,6 +88,13 @@ BENCHMARK(BM_Combination30x3_TextSearch)->Unit(benchmark::kMillisecond)->Iterati
 // The largest run the combination window allows: 50 characters, 117,600 names.
 static void BM_Combination50x3(benchmark::State& state) { runCombination(state, 50, corvane::SeenBodies::Test::Indexed); }
 BENCHMARK(BM_Combination50x3)->Unit(benchmark::kMillisecond);
+
+// The same with the user's exclusion list holding 200 entries.
+static void BM_Combination50x3_Exclusions200(benchmark::State& state)
+{
+    runCombination(state, 50, corvane::SeenBodies::Test::Indexed, twoHundredExclusions());
+}
+BENCHMARK(BM_Combination50x3_Exclusions200)->Unit(benchmark::kMillisecond);
 
 namespace {
 
@@ -105,3 +129,27 @@ static void BM_AutoTwo(benchmark::State& state)
     runAutoMode(state, benchRequest(static_cast<int>(state.range(0))), corvane::runAutoTwo);
 }
 BENCHMARK(BM_AutoTwo)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+corvane::GenerationRequest requestWithExclusions(int nameLength)
+{
+    corvane::GenerationRequest request = benchRequest(nameLength);
+    request.exclusions = twoHundredExclusions();
+    return request;
+}
+
+}  // namespace
+
+// The auto modes with an exclusion list of 200 entries.
+static void BM_AutoOne_Exclusions200(benchmark::State& state)
+{
+    runAutoMode(state, requestWithExclusions(static_cast<int>(state.range(0))), corvane::runAutoOne);
+}
+BENCHMARK(BM_AutoOne_Exclusions200)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+static void BM_AutoTwo_Exclusions200(benchmark::State& state)
+{
+    runAutoMode(state, requestWithExclusions(static_cast<int>(state.range(0))), corvane::runAutoTwo);
+}
+BENCHMARK(BM_AutoTwo_Exclusions200)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
