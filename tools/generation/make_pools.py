@@ -17,7 +17,8 @@ The rule for the single-character pools:
                table holds common characters of every kind, the stop list
                takes out what does not suit a name);
   kept         those with a Kangxi count above 0, a five-element class and a
-               pinyin reading in data/knowledge, and not in the stop list;
+               pinyin reading in data/knowledge, and not in the stop list
+               (stop-list.txt beside this script, its reasons commented);
   longNamePool every kept character (three- and four-character bodies);
   shortNamePool the kept characters of at most SHORT_MAX_STROKES strokes: a
                two-character name is read at a glance, dense characters hurt it.
@@ -26,8 +27,10 @@ character has the same chance.
 
 The rule for the word pool (auto mode 2): the hand-picked words below, then the
 two-character words of essay.txt whose two characters are both in
-longNamePool and that are not in STOP_WORDS, by falling weight (ties by GBK
-code), until the pool holds WORD_COUNT words.
+longNamePool, at least one of them a brand character below, and that are not in
+STOP_WORDS, by falling weight (ties by GBK code), until the pool holds
+WORD_COUNT words. 6,000 words give over half a million bodies for every length:
+92 lead characters x 6,000 words for three characters, 6,000 x 5,999 for four.
 
 The lead-character pool is the program's fixed list of 92 characters.
 """
@@ -285,11 +288,13 @@ def build_pools():
     short = [ch for ch in kept if strokes.get(ch, 99) <= SHORT_MAX_STROKES]
 
     kept_set = set(kept)
+    brand = {ch for ch in BRAND_CHARS + MORE_BRAND_CHARS if ch in kept_set}
     stop_words = set(STOP_WORDS.split())
     fit = lambda word: len(word) == 2 and all(ch in kept_set for ch in word) and word not in stop_words
     words = [w for w in unique(CURATED_WORDS.split()) if fit(w)]
     chosen = set(words)
-    ranked = sorted(((weight, word) for word, weight in essay_words().items() if fit(word) and word not in chosen),
+    ranked = sorted(((weight, word) for word, weight in essay_words().items()
+                     if fit(word) and any(ch in brand for ch in word) and word not in chosen),
                     key=lambda item: (-item[0], gbk_order(item[1])))
     words += [word for _, word in ranked[:max(0, WORD_COUNT - len(words))]]
 
