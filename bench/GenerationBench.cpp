@@ -5,6 +5,7 @@
 
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
+#include "generation/ExclusionList.h"
 
 namespace {
 
@@ -153,3 +154,24 @@ static void BM_AutoTwo_Exclusions200(benchmark::State& state)
     runAutoMode(state, requestWithExclusions(static_cast<int>(state.range(0))), corvane::runAutoTwo);
 }
 BENCHMARK(BM_AutoTwo_Exclusions200)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The exclusion test alone, over every body of the largest combination run.
+static void BM_ExclusionTest200(benchmark::State& state)
+{
+    const std::vector<std::string> chars = comboChars(50);
+    std::vector<std::string> bodies;
+    for (const std::string& a : chars)
+        for (const std::string& b : chars)
+            for (const std::string& c : chars)
+                if (a != b && b != c && a != c) bodies.push_back(a + b + c);
+    const corvane::ExclusionMatcher matcher(twoHundredExclusions());
+    long excluded = 0;
+    for (auto _ : state) {
+        excluded = 0;
+        for (const std::string& body : bodies) excluded += matcher.excludes(body);
+        benchmark::DoNotOptimize(excluded);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(bodies.size()));
+    state.counters["excluded"] = static_cast<double>(excluded);
+}
+BENCHMARK(BM_ExclusionTest200)->Unit(benchmark::kMillisecond);

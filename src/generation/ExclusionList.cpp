@@ -182,6 +182,9 @@ ExclusionMatcher::ExclusionMatcher(const std::vector<std::string>& entries)
             if (!m_characters[code]) ++m_characterCount;
             m_characters[code] = true;
         } else {
+            if (m_wordStarts.empty()) m_wordStarts.assign(65536, false);
+            std::size_t firstLength = static_cast<unsigned char>(entry[0]) >= 0x80 && entry.size() > 1 ? 2 : 1;
+            m_wordStarts[codeOf(std::string_view(entry).substr(0, firstLength))] = true;
             m_words.insert(entry);
             m_longestWord = std::max(m_longestWord, characters);
         }
@@ -192,18 +195,28 @@ bool ExclusionMatcher::excludes(std::string_view body) const
 {
     if (empty()) return false;
     // Character starts, found once; a body has a handful of characters.
+    // Only a character that begins some word entry needs the word lookups.
     std::size_t starts[64];
+    bool wordStart[64];
     std::size_t count = 0;
     bool longBody = false;
+    bool anyWordStart = false;
     std::size_t offset = 0;
     bool hit = false;
     forEachCharacter(body, [&](std::string_view character) {
-        if (m_characterCount != 0 && m_characters[codeOf(character)]) hit = true;
-        if (count < std::size(starts)) starts[count++] = offset;
-        else longBody = true;
+        const std::size_t code = codeOf(character);
+        if (m_characterCount != 0 && m_characters[code]) hit = true;
+        const bool startsWord = !m_wordStarts.empty() && m_wordStarts[code];
+        anyWordStart = anyWordStart || startsWord;
+        if (count < std::size(starts)) {
+            wordStart[count] = startsWord;
+            starts[count++] = offset;
+        } else {
+            longBody = true;
+        }
         offset += character.size();
     });
-    if (hit || m_words.empty()) return hit;
+    if (hit || !anyWordStart) return hit;
     if (longBody) {
         // Longer than any body the modes make; search entry by entry.
         for (const std::string& word : m_words) {
@@ -221,6 +234,7 @@ bool ExclusionMatcher::excludes(std::string_view body) const
     }
     std::string key;
     for (std::size_t first = 0; first < count; ++first) {
+        if (!wordStart[first]) continue;
         for (std::size_t length = 2; length <= m_longestWord && first + length <= count; ++length) {
             std::size_t end = first + length < count ? starts[first + length] : body.size();
             key.assign(body.substr(starts[first], end - starts[first]));

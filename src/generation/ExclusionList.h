@@ -43,6 +43,7 @@ public:
 private:
     std::vector<bool> m_characters;         // by character code: one-character entries
     std::size_t m_characterCount = 0;
+    std::vector<bool> m_wordStarts;           // by character code: first characters of longer entries
     std::unordered_set<std::string> m_words;  // entries of two characters or more
     std::size_t m_longestWord = 0;            // in characters
 };
