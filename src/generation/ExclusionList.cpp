@@ -58,28 +58,25 @@ bool isMultibyteUtf8(std::string_view text)
     return multibyte;
 }
 
+bool isSpace(std::string_view character)
+{
+    return character == " " || character == "\t" || character == "\r" || character == kFullWidthSpace;
+}
+
+// The line without spaces (half and full width), tabs and a CR at either end.
 std::string_view trimmed(std::string_view line)
 {
-    for (bool changed = true; changed && !line.empty();) {
-        changed = false;
-        if (line.front() == ' ' || line.front() == '\t') line.remove_prefix(1), changed = true;
-        else if (line.substr(0, 2) == kFullWidthSpace) line.remove_prefix(2), changed = true;
-    }
-    for (bool changed = true; changed && !line.empty();) {
-        changed = false;
-        if (line.back() == ' ' || line.back() == '\t' || line.back() == '\r') line.remove_suffix(1), changed = true;
-        else if (line.size() >= 2 && line.substr(line.size() - 2) == kFullWidthSpace) {
-            // Only a whole trailing full-width space: its lead byte must start a character.
-            std::size_t start = 0;
-            std::size_t last = std::string_view::npos;
-            forEachCharacter(line, [&](std::string_view character) {
-                last = start;
-                start += character.size();
-            });
-            if (last == line.size() - 2) line.remove_suffix(2), changed = true;
+    std::size_t begin = std::string_view::npos;
+    std::size_t end = 0;
+    std::size_t offset = 0;
+    forEachCharacter(line, [&](std::string_view character) {
+        if (!isSpace(character)) {
+            if (begin == std::string_view::npos) begin = offset;
+            end = offset + character.size();
         }
-    }
-    return line;
+        offset += character.size();
+    });
+    return begin == std::string_view::npos ? std::string_view() : line.substr(begin, end - begin);
 }
 
 bool hasControlByte(std::string_view entry)
