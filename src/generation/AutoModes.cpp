@@ -93,7 +93,9 @@ RunOutcome runAutoTwo(GenerationRun& run)
     std::string pairPool;
     if (nameLength == 2) pairPool = buildPairPool(run);
     if (run.stopped()) return RunOutcome::Stopped;
-    std::vector<std::string_view> drawUnits = nameLength == 2 ? splitUnits(pairPool) : words;
+    std::vector<std::string_view> pairUnits;
+    if (nameLength == 2) pairUnits = splitUnits(pairPool);
+    const std::vector<std::string_view>& drawUnits = nameLength == 2 ? pairUnits : words;
     const long attempts = autoTwoAttempts(nameLength);
 
     run.frontEnd.progressChanged(0);

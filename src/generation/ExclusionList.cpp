@@ -1,9 +1,11 @@
 #include "generation/ExclusionList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/GbkConversion.h"
 #include "text/TextSlices.h"
@@ -167,25 +169,35 @@ std::vector<std::string> parseExclusionText(std::string_view text)
     return entries;
 }
 
+namespace {
+
+constexpr std::uint8_t kCharacterEntry = 1;
+constexpr std::uint8_t kWordStart = 2;
+
+}  // namespace
+
 ExclusionMatcher::ExclusionMatcher(const std::vector<std::string>& entries)
 {
     for (const std::string& entry : entries) {
         std::size_t characters = 0;
-        forEachCharacter(entry, [&](std::string_view) { ++characters; });
+        std::string_view first;
+        forEachCharacter(entry, [&](std::string_view character) {
+            if (characters++ == 0) first = character;
+        });
         if (characters == 0) continue;
+        if (m_flags.empty()) m_flags.assign(65536, 0);
+        std::uint8_t& flags = m_flags[codeOf(first)];
         if (characters == 1) {
-            if (m_characters.empty()) m_characters.assign(65536, false);
-            std::size_t code = codeOf(entry);
-            if (!m_characters[code]) ++m_characterCount;
-            m_characters[code] = true;
+            if (!(flags & kCharacterEntry)) ++m_characterCount;
+            flags |= kCharacterEntry;
         } else {
-            if (m_wordStarts.empty()) m_wordStarts.assign(65536, false);
-            std::size_t firstLength = static_cast<unsigned char>(entry[0]) >= 0x80 && entry.size() > 1 ? 2 : 1;
-            m_wordStarts[codeOf(std::string_view(entry).substr(0, firstLength))] = true;
-            m_words.insert(entry);
+            flags |= kWordStart;
+            m_words.push_back(entry);
             m_longestWord = std::max(m_longestWord, characters);
         }
     }
+    std::sort(m_words.begin(), m_words.end());
+    m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
 }
 
 bool ExclusionMatcher::excludes(std::string_view body) const
@@ -197,23 +209,21 @@ bool ExclusionMatcher::excludes(std::string_view body) const
     bool wordStart[64];
     std::size_t count = 0;
     bool longBody = false;
-    bool anyWordStart = false;
+    std::uint8_t seen = 0;
     std::size_t offset = 0;
-    bool hit = false;
     forEachCharacter(body, [&](std::string_view character) {
-        const std::size_t code = codeOf(character);
-        if (m_characterCount != 0 && m_characters[code]) hit = true;
-        const bool startsWord = !m_wordStarts.empty() && m_wordStarts[code];
-        anyWordStart = anyWordStart || startsWord;
+        const std::uint8_t flags = m_flags[codeOf(character)];
+        seen |= flags;
         if (count < std::size(starts)) {
-            wordStart[count] = startsWord;
+            wordStart[count] = (flags & kWordStart) != 0;
             starts[count++] = offset;
         } else {
             longBody = true;
         }
         offset += character.size();
     });
-    if (hit || !anyWordStart) return hit;
+    if (seen & kCharacterEntry) return true;
+    if (!(seen & kWordStart)) return false;
     if (longBody) {
         // Longer than any body the modes make; search entry by entry.
         for (const std::string& word : m_words) {
@@ -229,13 +239,13 @@ bool ExclusionMatcher::excludes(std::string_view body) const
         }
         return false;
     }
-    std::string key;
     for (std::size_t first = 0; first < count; ++first) {
         if (!wordStart[first]) continue;
         for (std::size_t length = 2; length <= m_longestWord && first + length <= count; ++length) {
             std::size_t end = first + length < count ? starts[first + length] : body.size();
-            key.assign(body.substr(starts[first], end - starts[first]));
-            if (m_words.count(key)) return true;
+            if (std::binary_search(m_words.begin(), m_words.end(), body.substr(starts[first], end - starts[first]),
+                                   std::less<>()))
+                return true;
         }
     }
     return false;

@@ -3,9 +3,9 @@
 // text file in the program's data folder, plus any given for a single run.
 // Every mode skips a body that holds an entry.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace corvane {
@@ -36,16 +36,16 @@ public:
     ExclusionMatcher() = default;
     explicit ExclusionMatcher(const std::vector<std::string>& entries);
 
-    bool empty() const { return m_characterCount == 0 && m_words.empty(); }
+    bool empty() const { return m_flags.empty(); }
     // True when an entry stands in the body at a character boundary.
     bool excludes(std::string_view body) const;
 
 private:
-    std::vector<bool> m_characters;         // by character code: one-character entries
+    // Two flags per character code: a one-character entry, the first character of a longer one.
+    std::vector<std::uint8_t> m_flags;
     std::size_t m_characterCount = 0;
-    std::vector<bool> m_wordStarts;           // by character code: first characters of longer entries
-    std::unordered_set<std::string> m_words;  // entries of two characters or more
-    std::size_t m_longestWord = 0;            // in characters
+    std::vector<std::string> m_words;  // entries of two characters or more, sorted
+    std::size_t m_longestWord = 0;     // in characters
 };
 
 }  // namespace corvane
