@@ -176,6 +176,22 @@ constexpr std::uint8_t kWordStart = 2;
 
 }  // namespace
 
+std::uint8_t ExclusionMatcher::flagsOf(std::size_t code) const
+{
+    const std::size_t block = m_blockOf[code >> 8];
+    return block == 0 ? 0 : m_flags[(block - 1) * 256 + (code & 0xFF)];
+}
+
+std::uint8_t& ExclusionMatcher::flagsFor(std::size_t code)
+{
+    std::uint16_t& block = m_blockOf[code >> 8];
+    if (block == 0) {
+        m_flags.resize(m_flags.size() + 256, 0);
+        block = static_cast<std::uint16_t>(m_flags.size() / 256);
+    }
+    return m_flags[(block - 1) * 256 + (code & 0xFF)];
+}
+
 ExclusionMatcher::ExclusionMatcher(const std::vector<std::string>& entries)
 {
     for (const std::string& entry : entries) {
@@ -185,8 +201,7 @@ ExclusionMatcher::ExclusionMatcher(const std::vector<std::string>& entries)
             if (characters++ == 0) first = character;
         });
         if (characters == 0) continue;
-        if (m_flags.empty()) m_flags.assign(65536, 0);
-        std::uint8_t& flags = m_flags[codeOf(first)];
+        std::uint8_t& flags = flagsFor(codeOf(first));
         if (characters == 1) {
             if (!(flags & kCharacterEntry)) ++m_characterCount;
             flags |= kCharacterEntry;
@@ -212,7 +227,7 @@ bool ExclusionMatcher::excludes(std::string_view body) const
     std::uint8_t seen = 0;
     std::size_t offset = 0;
     forEachCharacter(body, [&](std::string_view character) {
-        const std::uint8_t flags = m_flags[codeOf(character)];
+        const std::uint8_t flags = flagsOf(codeOf(character));
         seen |= flags;
         if (count < std::size(starts)) {
             wordStart[count] = (flags & kWordStart) != 0;

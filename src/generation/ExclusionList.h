@@ -3,6 +3,7 @@
 // text file in the program's data folder, plus any given for a single run.
 // Every mode skips a body that holds an entry.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,13 @@ public:
     bool excludes(std::string_view body) const;
 
 private:
-    // Two flags per character code: a one-character entry, the first character of a longer one.
+    std::uint8_t flagsOf(std::size_t code) const;
+    std::uint8_t& flagsFor(std::size_t code);
+
+    // Two flags per character code (a one-character entry, the first character
+    // of a longer one), kept in blocks of 256 codes for the first bytes in use:
+    // a short list then costs a few small blocks, not a table of every code.
+    std::array<std::uint16_t, 256> m_blockOf{};  // 0: no block, else block number + 1
     std::vector<std::uint8_t> m_flags;
     std::size_t m_characterCount = 0;
     std::vector<std::string> m_words;  // entries of two characters or more, sorted
