@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal
+# Installs what is missing, checks that the committed generated data matches
+# its generators, then builds and runs every test twice: a normal
 # build (core, command line and windows) and an ASan + UBSan build of the core
 # and the command-line tool.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/check-generators.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2

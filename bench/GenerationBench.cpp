@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
+#include "generation/ExclusionList.h"
 
 namespace {
 
@@ -28,13 +30,36 @@ std::vector<std::string> comboChars(std::size_t count)
     return characters;
 }
 
-void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test)
+corvane::GenerationRequest benchRequest(int nameLength)
 {
-    const std::vector<std::string> chars = comboChars(characters);
     corvane::GenerationRequest request;
     request.regionPrefix = "\xCB\xD5\xD6\xDD";                                          // 苏州
     request.industrySuffix = "\xC8\xED\xBC\xFE\xD3\xD0\xCF\xDE\xB9\xAB\xCB\xBE";        // 软件有限公司
-    request.nameLength = 3;
+    request.nameLength = nameLength;
+    return request;
+}
+
+// A user's list of 200 entries: 150 characters and 50 words, none of them in
+// the pools or the combination characters (so the runs keep their rows and the
+// figures show only the cost of the test). Level-2 hanzi, built from their codes.
+std::vector<std::string> twoHundredExclusions()
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < 250; ++i) {
+        std::string character{static_cast<char>(0xD8 + i / 94), static_cast<char>(0xA1 + i % 94)};
+        if (entries.size() < 150) entries.push_back(character);
+        else if (i % 2 == 0) entries.push_back(character);
+        else entries.back() += character;
+    }
+    return entries;
+}
+
+void runCombination(benchmark::State& state, std::size_t characters, corvane::SeenBodies::Test test,
+                    std::vector<std::string> exclusions = {})
+{
+    const std::vector<std::string> chars = comboChars(characters);
+    corvane::GenerationRequest request = benchRequest(3);
+    request.exclusions = std::move(exclusions);
     long rows = 0;
     for (auto _ : state) {
         CollectingFrontEnd frontEnd;
@@ -64,3 +89,89 @@ BENCHMARK(BM_Combination30x3_TextSearch)->Unit(benchmark::kMillisecond)->Iterati
 // The largest run the combination window allows: 50 characters, 117,600 names.
 static void BM_Combination50x3(benchmark::State& state) { runCombination(state, 50, corvane::SeenBodies::Test::Indexed); }
 BENCHMARK(BM_Combination50x3)->Unit(benchmark::kMillisecond);
+
+// The same with the user's exclusion list holding 200 entries.
+static void BM_Combination50x3_Exclusions200(benchmark::State& state)
+{
+    runCombination(state, 50, corvane::SeenBodies::Test::Indexed, twoHundredExclusions());
+}
+BENCHMARK(BM_Combination50x3_Exclusions200)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+template <typename Mode>
+void runAutoMode(benchmark::State& state, const corvane::GenerationRequest& request, Mode mode)
+{
+    long rows = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        CollectingFrontEnd frontEnd;
+        corvane::SeededRandom random(seed++);
+        corvane::GenerationRun run(request, frontEnd, random);
+        mode(run);
+        rows = static_cast<long>(frontEnd.rows.size());
+        benchmark::DoNotOptimize(frontEnd.rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+// One click on Generate in auto mode 1: 2000 attempts.
+static void BM_AutoOne(benchmark::State& state)
+{
+    runAutoMode(state, benchRequest(static_cast<int>(state.range(0))), corvane::runAutoOne);
+}
+BENCHMARK(BM_AutoOne)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One click in auto mode 2: 450 attempts (two characters) or 300.
+static void BM_AutoTwo(benchmark::State& state)
+{
+    runAutoMode(state, benchRequest(static_cast<int>(state.range(0))), corvane::runAutoTwo);
+}
+BENCHMARK(BM_AutoTwo)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+corvane::GenerationRequest requestWithExclusions(int nameLength)
+{
+    corvane::GenerationRequest request = benchRequest(nameLength);
+    request.exclusions = twoHundredExclusions();
+    return request;
+}
+
+}  // namespace
+
+// The auto modes with an exclusion list of 200 entries.
+static void BM_AutoOne_Exclusions200(benchmark::State& state)
+{
+    runAutoMode(state, requestWithExclusions(static_cast<int>(state.range(0))), corvane::runAutoOne);
+}
+BENCHMARK(BM_AutoOne_Exclusions200)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+static void BM_AutoTwo_Exclusions200(benchmark::State& state)
+{
+    runAutoMode(state, requestWithExclusions(static_cast<int>(state.range(0))), corvane::runAutoTwo);
+}
+BENCHMARK(BM_AutoTwo_Exclusions200)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The exclusion test alone, over every body of the largest combination run.
+static void BM_ExclusionTest200(benchmark::State& state)
+{
+    const std::vector<std::string> chars = comboChars(50);
+    std::vector<std::string> bodies;
+    for (const std::string& a : chars)
+        for (const std::string& b : chars)
+            for (const std::string& c : chars)
+                if (a != b && b != c && a != c) bodies.push_back(a + b + c);
+    const corvane::ExclusionMatcher matcher(twoHundredExclusions());
+    long excluded = 0;
+    for (auto _ : state) {
+        excluded = 0;
+        for (const std::string& body : bodies) excluded += matcher.excludes(body);
+        benchmark::DoNotOptimize(excluded);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(bodies.size()));
+    state.counters["excluded"] = static_cast<double>(excluded);
+}
+BENCHMARK(BM_ExclusionTest200)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb xauth
-  # tools/knowledge/generate.py --check: Unihan and OpenCC's character table
-  python3 unicode-data opencc libopencc-data
+  # Sources of the data generators that scripts/check-generators.sh runs.
+  python3 unicode-data opencc libopencc-data rime-essay
 )
 
 missing=()

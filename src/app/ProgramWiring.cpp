@@ -10,6 +10,7 @@
 
 #include "balance/gui/BalanceWindow.h"
 #include "evaluation/gui/EvaluationWindow.h"
+#include "generation/ExclusionList.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
@@ -40,6 +41,8 @@ const QString kResultListMenuName = QStringLiteral("resultListMenu");
 void attachGenerationRun(MainWindow& window)
 {
     const MainWindowControls& controls = window.controls();
+    // The user's exclusion list: made at the first start, with its explanation and no entries.
+    ensureExclusionFile(programDataDirectory());
     auto* run = new GenerationController(programDataDirectory(), &window);
     run->setObjectName(kGenerationControllerName);
     controls.resultList->setModel(run->model());

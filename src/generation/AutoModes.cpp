@@ -88,12 +88,21 @@ RunOutcome runAutoTwo(GenerationRun& run)
 {
     if (!beginRun(run, GenerationMode::AutoTwo)) return RunOutcome::Stopped;
     const int nameLength = run.request.nameLength;
-    std::vector<std::string_view> words = splitUnits(run.pools.wordPool);
+    // The built-in word pool never changes; its split is made once for the
+    // program's life (thousands of words: a noticeable share of a short run).
+    static const std::vector<std::string_view> builtInWords = splitUnits(builtInPools().wordPool);
+    std::vector<std::string_view> ownWords;
+    const bool builtIn = run.pools.wordPool.data() == builtInPools().wordPool.data() &&
+                         run.pools.wordPool.size() == builtInPools().wordPool.size();
+    if (!builtIn) ownWords = splitUnits(run.pools.wordPool);
+    const std::vector<std::string_view>& words = builtIn ? builtInWords : ownWords;
     std::vector<std::string_view> leadChars = splitCharacters(run.pools.leadCharPool);
     std::string pairPool;
     if (nameLength == 2) pairPool = buildPairPool(run);
     if (run.stopped()) return RunOutcome::Stopped;
-    std::vector<std::string_view> drawUnits = nameLength == 2 ? splitUnits(pairPool) : words;
+    std::vector<std::string_view> pairUnits;
+    if (nameLength == 2) pairUnits = splitUnits(pairPool);
+    const std::vector<std::string_view>& drawUnits = nameLength == 2 ? pairUnits : words;
     const long attempts = autoTwoAttempts(nameLength);
 
     run.frontEnd.progressChanged(0);

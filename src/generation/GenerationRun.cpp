@@ -76,6 +76,7 @@ bool beginRun(GenerationRun& run, GenerationMode mode)
     run.listNames.clear();
     run.seenBodies.clear();
     run.acceptedCount = 0;
+    run.exclusions = ExclusionMatcher(request.exclusions);
     frontEnd.listReset();
     run.frame = measureFrame(request.regionPrefix, request.industrySuffix);
     return true;
@@ -90,6 +91,7 @@ void reportProgress(GenerationRun& run, long attempt, long attempts)
 
 bool acceptCandidate(GenerationRun& run, std::string_view body)
 {
+    if (run.exclusions.excludes(body)) return false;
     if (run.seenBodies.contains(body)) return false;
     run.seenBodies.add(body);
     ++run.acceptedCount;

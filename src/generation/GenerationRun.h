@@ -5,8 +5,10 @@
 #include <array>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "generation/CandidateName.h"
+#include "generation/ExclusionList.h"
 #include "generation/GeneratorPools.h"
 #include "generation/RandomSource.h"
 #include "generation/SeenBodies.h"
@@ -24,6 +26,9 @@ struct GenerationRequest {
     std::array<std::string, 4> fixedChars;  // boxes 1 to 4; a fifth box is never read
     int nameLength = 2;                      // 2, 3 or 4
     GenerationMode mode = GenerationMode::AutoOne;
+    // Characters and words no body may hold (GBK): the user's exclusion list
+    // and any added for this run.
+    std::vector<std::string> exclusions;
 };
 
 // What a run shows and asks. Every call comes from the run's own thread, in the
@@ -67,6 +72,7 @@ struct GenerationRun {
     const std::atomic<bool>* cancel = nullptr;
 
     AffixFrame frame;
+    ExclusionMatcher exclusions;  // built from the request when the run begins
     SeenBodies seenBodies;
     long acceptedCount = 0;
     std::string resultBodies;  // every row's body + CR LF
@@ -98,7 +104,7 @@ std::string percentCaption(long done, long total);
 bool beginRun(GenerationRun& run, GenerationMode mode);
 // Attempt i of n of an auto mode.
 void reportProgress(GenerationRun& run, long attempt, long attempts);
-// True when the body was new and its row was added.
+// True when the body was new, held no excluded entry, and its row was added.
 bool acceptCandidate(GenerationRun& run, std::string_view body);
 void endRun(GenerationRun& run);
 

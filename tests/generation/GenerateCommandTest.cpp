@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generation/CombinationMode.h"
+#include "generation/ExclusionList.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
@@ -202,4 +203,19 @@ TEST_F(GenerateCommand, FiltersTheRunsResultWithTheOptionsOfOnePage)
     }
     // A fixed box that cleans to nothing leaves its position open, as in the window.
     EXPECT_EQ(filtered({"--fixed", "1=ab", "--filter-pinyin", "1=tian"}).status, 0);
+}
+
+TEST_F(GenerateCommand, ExcludeAddsToTheListInTheDataFolder)
+{
+    const std::string directory = corvane::programDataDirectory();
+    ASSERT_TRUE(corvane::ensureExclusionFile(directory));
+    std::ofstream(corvane::exclusionFilePath(directory), std::ios::binary | std::ios::app) << corvane::utf8ToGbk("达\r\n");
+
+    auto result = runCli({"generate", "--mode", "combination", "--chars", "美达易威", "--exclude", "威, 易美", "--format",
+                          "tsv"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto output = lines(result.out);
+    // 达 from the file, 威 and 易美 from the option: of the twelve pairs only 美易 is left.
+    ASSERT_EQ(output.size(), 2u) << result.out;
+    EXPECT_EQ(output[1].substr(0, output[1].find('\t', 2)), "1\t苏州美易软件有限公司");
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the two verdict texts of the 81 stroke numbers as GBK files.
 
-    python3 tools/evaluation/make_verdict_texts.py [OUTPUT_DIR]
+    python3 tools/evaluation/make_verdict_texts.py [--check] [OUTPUT_DIR]
 
-OUTPUT_DIR defaults to data/evaluation. The build compiles the files in as they
+OUTPUT_DIR defaults to data/evaluation of this checkout, wherever the script is
+run from. --check writes nothing and fails when a committed file differs from a
+fresh run. The build compiles the files in as they
 stand and never runs this script; run it again after editing the tables below
 and commit its output with it.
 """
@@ -194,13 +196,30 @@ def unknown_block():
     return "\r\n".join(body_parts(0)).encode("gbk")
 
 
+DEFAULT_OUT = pathlib.Path(__file__).resolve().parents[2] / "data" / "evaluation"
+
+
 def main():
     check_tables()
-    out = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "data/evaluation")
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [arg for arg in args if arg != "--check"]
+    out = pathlib.Path(args[0]) if args else DEFAULT_OUT
+    files = {
+        "VerdictClassText.txt": class_text(),
+        "VerdictBlockText.txt": block_text(),
+        "VerdictUnknownBlock.txt": unknown_block(),
+    }
+    if check:
+        stale = [name for name, data in files.items()
+                 if not (out / name).exists() or (out / name).read_bytes() != data]
+        if stale:
+            sys.exit("stale (run tools/evaluation/make_verdict_texts.py): " + " ".join(stale))
+        print("verdict texts up to date")
+        return
     out.mkdir(parents=True, exist_ok=True)
-    (out / "VerdictClassText.txt").write_bytes(class_text())
-    (out / "VerdictBlockText.txt").write_bytes(block_text())
-    (out / "VerdictUnknownBlock.txt").write_bytes(unknown_block())
+    for name, data in files.items():
+        (out / name).write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -1,42 +1,88 @@
 #!/usr/bin/env python3
-"""Writes the generation pools as GBK texts without separators.
+"""Writes the generation pools (data/generation/*.txt) as GBK texts without separators.
 
-The lists below are the source; run this script after editing them. Every
-character must be a GB2312 hanzi; words and characters are kept unique so that
-each entry has the same chance of being drawn.
+    python3 tools/generation/make_pools.py [--check]
+
+--check builds the pools in memory and fails when a committed file differs.
+Runs from any directory.
+
+Sources: the character tables in data/knowledge (committed, built by
+tools/knowledge/generate.py) and Rime's preset vocabulary essay.txt (Debian
+package rime-essay, /usr/share/rime-data/essay.txt: a word and its frequency
+weight per line).
+
+The rule for the single-character pools:
+  candidates   the hanzi of the name-character table (NameCharStrokeList.txt)
+               and the brand characters below, GB2312 level 1 only (the
+               table holds common characters of every kind, the stop list
+               takes out what does not suit a name);
+  kept         those with a Kangxi count above 0, a five-element class and a
+               pinyin reading in data/knowledge, and not in the stop list
+               (stop-list.txt beside this script, its reasons commented);
+  longNamePool every kept character (three- and four-character bodies);
+  shortNamePool the kept characters of at most SHORT_MAX_STROKES strokes: a
+               two-character name is read at a glance, dense characters hurt it.
+Both pools are written in GBK code order, each character once, so every
+character has the same chance.
+
+The rule for the word pool (auto mode 2): the hand-picked words below, then the
+two-character words of essay.txt whose two characters are both in
+longNamePool, at least one of them a brand character below, and that are not in
+STOP_WORDS, by falling weight (ties by GBK code), until the pool holds
+WORD_COUNT words. 6,000 words give over half a million bodies for every length:
+92 lead characters x 6,000 words for three characters, 6,000 x 5,999 for four.
+
+The lead-character pool is the program's fixed list of 92 characters.
 """
 import pathlib
+import re
 import sys
 
-HERE = pathlib.Path(__file__).resolve().parents[2] / "data" / "generation"
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+OUT = ROOT / "data" / "generation"
+KNOWLEDGE = ROOT / "data" / "knowledge"
+ESSAY = pathlib.Path("/usr/share/rime-data/essay.txt")
 
-# Single characters for two-character bodies: short, bright, easy to say.
-SHORT_NAME_CHARS = """
+SHORT_MAX_STROKES = 14
+WORD_COUNT = 6000
+
+# Brand characters the earlier hand-made pools held; most of them (达 华 瑞 鑫)
+# are not in the name-character table.
+BRAND_CHARS = """
 美达威金誉嘉信康思晟华宏昌泰亿旭瑞丰盛兴隆鑫源恒通顺安和平佳凯迪豪锐驰腾飞翔宇航
-星辰光明阳晨曦朗辉耀灿煌亮彩虹云天海洋江河泉润溪林森松柏竹梅兰荷芳馨雅致
-博睿智慧聪敏捷迅速达远卓越超凡
+星辰光明阳晨曦朗辉耀灿煌亮彩虹云天海洋江河泉润溪林森松柏竹梅兰荷芳馨雅致博睿智慧
+聪敏捷迅速远卓越超凡诚立正德仁义礼善良品优精益铭鼎宝玉珍琪璐瑶琳珑锦绣绮丽俊逸群
+英杰才贤勤奋创新科技维联汇聚合融众盈富贵祥福禄寿喜乐欣悦怡健强壮旺发展图鸿鹏程启
+舟帆城邦域峰岳山川道诺讯迈拓开元亨利贞乾坤艺韵轩宸骏骐麒麟凤龙舜尧禹汉唐宋清朝旦
+曜昊昕晖暄晓昱晶琦瑜璋琛璞瑾瑛锋钧铎锴镇钰铠铂银铜峻崇嵘岚峥嵩屹磊霖沛涵淼澜澄渊
+浩洪淳湛溢涌沁沐泓潮滨洲途路径驿邮传递运快稳固坚实挚守朴素选工匠心共享同协力作
 """
 
-SHORT_NAME_CHARS += """
-诚立正德仁义礼和善良品优精益铭鼎宝玉珍琪璐瑶琳珑锦绣绮丽俊逸卓群英豪杰才贤
-勤奋创新科技维联汇聚合融众盈富贵祥福禄寿喜乐欣悦怡康健强壮旺发展宏图鸿鹏程
-启航舟帆城邦域峰岳山川
+# Further brand characters of GB2312 level 1 outside the name-character table.
+MORE_BRAND_CHARS = """
+爱鞍翱奥澳斑颁帮褒报备笔毕标彪彬斌宾菠渤帛布财采蔡参苍沧仓曹层产畅长场尝陈称
+橙骋筹绸出础储纯醇椿辞词聪丛翠崔带单当导岛灯邓典点电雕鼎顶东冬董栋动都读笃锻
+敦顿夺娥恩尔藩樊范菲啡芬纷汾枫风锋冯佛夫甫抚辅赋复盖干赣刚钢纲岗皋葛阁耿恭龚
+宫巩贡构谷顾观馆贯广瑰规归闺轨桂郭国韩翰郝号核赫鹤贺横红后胡护沪户画怀淮欢环
+焕黄徽回惠会绘获霍货机积姬绩极级冀济记纪继计家贾价驾监间简鉴见键舰剑姜蒋奖讲
+娇骄轿节洁结谨进晋劲荆兢鲸经靖静镜竞净巨举娟卷爵觉决军竣浚郡楷课克恳宽旷况魁
+昆扩阔莱来蓝澜琅廊郎劳蕾垒类棱厘黎里鲤莉励历连莲涟链恋练炼粮梁两辽廖临邻鳞凛
+菱龄铃羚凌灵岭领琉刘楼卢庐炉鲁麓陆吕铝侣履绿峦轮伦论萝螺罗逻洛骆络玛码马麦满
+蔓曼贸媒镁媚门萌蒙梦秘绵冕缅面闽鸣谋穆睦娜纳宁农浓欧鸥潘盘磐庞裴彭飘频聘苹萍
+凭评颇扑铺蒲浦谱栖齐骑气千迁签谦黔钱潜墙蔷桥乔侨翘钦亲秦芹擎禽轻倾卿顷庆琼秋
+邱区曲驱权劝鹊确荣蓉绒茹儒软阮蕊闰萨赛瑟莎纱闪陕擅膳赏韶邵绍舍设绅审声升胜圣
+师狮诗时识势适仕释饰视试枢书淑曙蜀属术树数帅双硕朔烁丝寺颂诵苏酥肃随岁遂孙笋
+梭台态谭坛檀谈汤棠涛题体恬条铁厅听汀桐瞳彤统头团托驼湾玩皖宛婉万网韦围伟苇纬
+蔚魏渭卫温闻纹问乌吴梧芜雾务晤熙锡席习细霞峡侠厦鲜纤弦显现献县宪线襄湘乡响项
+向萧霄谐写谢锌忻幸杏修须许叙絮绪续喧旋绚薛学勋熏询寻驯训亚岩颜严艳砚雁彦验杨
+扬养样遥姚药椰业叶壹医颐仪彝邑裔忆议谊译异翌绎茵荫殷寅尹樱婴鹰应缨莹萤营荧赢
+颖拥庸雍踊咏游犹釉余俞渝渔娱屿语郁喻峪御愈欲预鸳垣袁园员圆缘苑愿约跃钥粤阅耘
+匀蕴韵赞藻泽斋詹湛彰漳张赵兆肇浙甄臻针侦诊阵征证郑织职执志制质钟衷种周轴朱诸
+烛铸筑注驻专转撰篆庄装妆状准卓茁酌资咨孜棕踪综总纵邹组钻纂佐
 """
 
-# Single characters for three- and four-character bodies and the random pairs.
-LONG_NAME_CHARS = """
-美达威金誉嘉信康思晟华宏昌泰亿旭瑞丰盛兴隆鑫源恒通顺安和平佳凯迪豪锐驰腾飞翔宇
-航星辰光明阳晨曦朗辉耀灿煌亮彩虹云天海洋江河泉润溪林森松柏竹梅兰荷芳馨雅致博
-睿智慧聪敏捷迅速远卓越超凡诚立正德仁义礼善良品优精益铭鼎宝玉珍琪璐瑶琳珑锦绣
-绮丽俊逸群英杰才贤勤奋创新科技维联汇聚合融众盈富贵祥福禄寿喜乐欣悦怡健强壮旺展
-图鸿鹏程启帆城邦峰岳山川道德诺捷讯迈拓展开元亨利贞乾坤艺韵轩宸逸骏骐麒麟凤龙腾
-舜尧禹汉唐宋明清朝旦曜昊昕晖暄晟晓昱晶琦瑜璋琛璞瑾瑛锋钧铎锴镇钰铠铂银铜锐峻
-崇嵘岚峥嵩屹磊鼎森霖沛涵淼澜澄渊鸿浩洪淳湛润溢清涌汇沁沐泓潮滨洲舟航远途道路径
-驿邮传递运速捷快稳固坚实诚挚信守朴素雅致优选佳品精工匠心众创共享同心协力合作
-"""
-
-# Two-character words for auto mode 2: familiar, positive words fit for a brand.
-WORDS = """
+# Hand-picked two-character words: familiar, positive words fit for a brand.
+CURATED_WORDS = """
 昌盛 兴旺 繁荣 鼎盛 鸿运 恒昌 隆兴 永盛 兴隆 丰泰 富源 聚源 广源 瑞丰 泰丰
 嘉禾 丰瑞 金盛 宏达 鸿达 通达 顺达 腾达 骏达 远达 锦程 前程 鹏程 宏图 鸿图 大业
 伟业 鼎业 华业 富华 荣华 嘉华 精华 英华 光华 韶华 润华 新华 振华 兴华 春华 秋实
@@ -125,9 +171,95 @@ WORDS = """
 安邦 兴邦 立邦 温馨 温暖 暖心 贴心 用心 诚心 舒心 放心 安心 开心 欢心
 """
 
+# Characters never drawn, by reason: stop-list.txt beside this script (the
+# pool data test reads it too).
+STOP_LIST_FILE = pathlib.Path(__file__).resolve().parent / "stop-list.txt"
+
+# Words whose characters are fine but whose whole says something unfit for a
+# brand, or that are words of the company form itself.
+STOP_WORDS = """
+公司 有限 集团 企业 股份 工厂 中国 国家 政府 人民 党员 主席 总统 书记 部长 警察
+军队 部队 士兵 战士 学生 老师 医生 医院 病人 孩子 儿子 女儿 父亲 母亲 老婆 丈夫 妻子
+先生 小姐 女士 男人 女人 美女 帅哥 老公 同学 朋友 大家 自己 大学 学校 小学 中学 宝宝
+地狱 升天 归西 西天 入土 安息 长眠 永别
+"""
+
 LEAD_CHARS = ("梦邦酷福东圣同利吉凯美瑞星泽千胜科龙兰博正惠嘉联悦奥维中风云德月天通万真欧达元亚信羽飞"
               "宝彩尚富高盛百汇华海世迈新冠远泰顺茂润亿启凡康智金银微爱振耀苏贝优蓝雷双玉创清精大白全速水时缘花铁")
 
+
+# ---------------------------------------------------------------- sources
+
+def read_gbk(name):
+    return (KNOWLEDGE / name).read_bytes().decode("gbk", errors="replace")
+
+
+def is_level1(ch):
+    """A GB2312 level-1 hanzi (first byte 0xB0 to 0xD7)."""
+    try:
+        b = ch.encode("gb2312")
+    except UnicodeEncodeError:
+        return False
+    return len(b) == 2 and 0xB0 <= b[0] <= 0xD7 and 0xA1 <= b[1] <= 0xFE
+
+
+def name_table():
+    """Characters of the name-character table with their Kangxi count."""
+    return {ch: int(count or 0) for ch, count in re.findall(r"\u221a(.)\|(\d*)\|", read_gbk("NameCharStrokeList.txt"))}
+
+
+def kangxi_known():
+    """Characters any stroke table gives a count above 0."""
+    known = {ch for ch, count in name_table().items() if count > 0}
+    known |= {ch for ch, count in re.findall(r"\u221a(.)\|.\|(\d+)\|", read_gbk("TraditionalStrokeList.txt")) if int(count) > 0}
+    known |= {ch for ch, count in re.findall(r"(\S) ?(\d+)", read_gbk("KangxiStrokeList.txt")) if int(count) > 0}
+    return known
+
+
+def elements():
+    found = set()
+    for line in read_gbk("ElementStrokeTable.txt").splitlines():
+        match = re.match(r"\u201c[金木水火土]\u201d\uff1a(.*)", line)
+        if match:
+            found.update(match.group(1).strip())
+    return found
+
+
+def pinyins():
+    found = set()
+    for line in read_gbk("PinyinTable.txt").splitlines():
+        parts = line.split("|")
+        if len(parts) >= 3 and (parts[1] or parts[2]):
+            found.add(parts[0])
+    return found
+
+
+def simplified_strokes():
+    """kTotalStrokes of every GB2312 hanzi, keyed by character."""
+    numbers = [int(n) for n in re.findall(r"\d+", (KNOWLEDGE / "SimplifiedStrokeArray.inc").read_text())]
+    strokes = {}
+    for index, count in enumerate(numbers):
+        code = bytes([0xB0 + index // 94, 0xA1 + index % 94])
+        try:
+            strokes[code.decode("gb2312")] = count
+        except UnicodeDecodeError:
+            pass
+    return strokes
+
+
+def essay_words():
+    """Two-character words of the essay with their weights."""
+    if not ESSAY.exists():
+        sys.exit(f"{ESSAY} not found (apt-get install rime-essay)")
+    weights = {}
+    for line in ESSAY.read_text(encoding="utf-8").splitlines():
+        parts = line.split("\t")
+        if len(parts) >= 2 and len(parts[0]) == 2 and parts[1].isdigit():
+            weights[parts[0]] = weights.get(parts[0], 0) + int(parts[1])
+    return weights
+
+
+# ---------------------------------------------------------------- pools
 
 def unique(items):
     seen, out = set(), []
@@ -138,30 +270,58 @@ def unique(items):
     return out
 
 
-def check_gb2312(text, what):
-    for ch in text:
-        b = ch.encode("gbk")
-        if not (len(b) == 2 and 0xB0 <= b[0] <= 0xF7 and 0xA1 <= b[1] <= 0xFE):
-            sys.exit(f"{what}: {ch!r} is not a GB2312 hanzi")
+def gbk_order(text):
+    return text.encode("gbk")
 
 
-def main():
-    short = unique(c for c in SHORT_NAME_CHARS if not c.isspace())
-    long_ = unique(c for c in LONG_NAME_CHARS if not c.isspace())
-    words = unique(WORDS.split())
-    for word in words:
-        if len(word) != 2:
-            sys.exit(f"word {word!r} is not two characters")
-    pools = {
+def stop_characters():
+    lines = STOP_LIST_FILE.read_text(encoding="utf-8").splitlines()
+    return {ch for line in lines if not line.startswith("#") for ch in line if not ch.isspace()}
+
+
+def build_pools():
+    stop = stop_characters()
+    known = kangxi_known() & elements() & pinyins()
+    candidates = set(name_table()) | {ch for ch in BRAND_CHARS + MORE_BRAND_CHARS if not ch.isspace()}
+    kept = sorted((ch for ch in candidates if is_level1(ch) and ch in known and ch not in stop), key=gbk_order)
+    strokes = simplified_strokes()
+    short = [ch for ch in kept if strokes.get(ch, 99) <= SHORT_MAX_STROKES]
+
+    kept_set = set(kept)
+    brand = {ch for ch in BRAND_CHARS + MORE_BRAND_CHARS if ch in kept_set}
+    stop_words = set(STOP_WORDS.split())
+    fit = lambda word: len(word) == 2 and all(ch in kept_set for ch in word) and word not in stop_words
+    words = [w for w in unique(CURATED_WORDS.split()) if fit(w)]
+    chosen = set(words)
+    ranked = sorted(((weight, word) for word, weight in essay_words().items()
+                     if fit(word) and any(ch in brand for ch in word) and word not in chosen),
+                    key=lambda item: (-item[0], gbk_order(item[1])))
+    words += [word for _, word in ranked[:max(0, WORD_COUNT - len(words))]]
+
+    return {
         "shortNamePool.txt": "".join(short),
-        "longNamePool.txt": "".join(long_),
+        "longNamePool.txt": "".join(kept),
         "wordPool.txt": "".join(words),
         "leadCharPool.txt": LEAD_CHARS,
     }
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    pools = build_pools()
+    stale = []
     for name, text in pools.items():
-        check_gb2312(text, name)
-        (HERE / name).write_bytes(text.encode("gbk"))
-    print(f"short {len(short)}, long {len(long_)}, words {len(words)}, lead {len(LEAD_CHARS)}")
+        data = text.encode("gbk")
+        path = OUT / name
+        if check:
+            if not path.exists() or path.read_bytes() != data:
+                stale.append(name)
+        else:
+            path.write_bytes(data)
+    sizes = ", ".join(f"{name} {len(text) // (2 if name == 'wordPool.txt' else 1)}" for name, text in pools.items())
+    if stale:
+        sys.exit("stale (run tools/generation/make_pools.py): " + " ".join(stale))
+    print(("pools up to date: " if check else "pools written: ") + sizes)
 
 
 if __name__ == "__main__":

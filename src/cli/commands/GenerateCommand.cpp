@@ -10,6 +10,7 @@
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
+#include "text/TextSlices.h"
 
 namespace corvane::cli {
 namespace {
@@ -32,6 +33,19 @@ bool parseSeed(const std::string& text, std::uint64_t& seed)
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, seed);
     return error == std::errc() && stop == end && !text.empty();
+}
+
+// --exclude may name several entries at once, parted by spaces or commas: one per line.
+std::string splitExcludeOption(std::string_view text)
+{
+    std::string lines;
+    forEachCharacter(text, [&](std::string_view character) {
+        bool separator = character == " " || character == "," || character == "，" || character == "、" ||
+                         character == "　" || character == ";" || character == "；";
+        if (separator) lines.push_back('\n');
+        else lines.append(character);
+    });
+    return lines;
 }
 
 int runGenerate(Invocation& invocation)
@@ -74,6 +88,12 @@ int runGenerate(Invocation& invocation)
     std::uint64_t seed = 0;
     if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
     else if (!parseSeed(text, seed)) return invocation.usageError("--seed must be a non-negative whole number");
+
+    // The user's list, and the entries of --exclude for this run only.
+    request.exclusions = readExclusionList(programDataDirectory());
+    for (const std::string& text : invocation.values("--exclude"))
+        for (std::string& entry : parseExclusionText(splitExcludeOption(text)))
+            request.exclusions.push_back(std::move(entry));
 
     std::vector<std::string> comboChars;
     if (request.mode == GenerationMode::Combination) {
@@ -138,7 +158,7 @@ int runGenerate(Invocation& invocation)
 
 std::vector<std::string> generateValueOptions()
 {
-    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--seed"};
+    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed"};
     options.insert(options.end(), filterValueOptions().begin(), filterValueOptions().end());
     return options;
 }
@@ -146,11 +166,11 @@ std::vector<std::string> generateValueOptions()
 const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--seed N] [--yes|--no] [--format table|tsv|json] "
+    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--exclude TEXT]... [--seed N] [--yes|--no] [--format table|tsv|json] "
     "[FILTER OPTIONS OF ONE PAGE: " + std::string(kFilterUsage) + "]",
     "Generates candidate company names as the Generate button does and prints the result list; "
     "--save-archive keeps the combination characters for the window, as its OK does. "
-    "Prefix, suffix and fixed texts take at most 50 characters.",
+    "Prefix, suffix and fixed texts take at most 50 characters; --exclude adds entries to the exclusion list for one run.",
     generateValueOptions(),
     {"--save-archive"},
     runGenerate,

@@ -6,6 +6,7 @@
 
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
+#include "generation/ExclusionList.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/GenerationTexts.h"
 #include "generation/ResultListActions.h"
@@ -149,6 +150,8 @@ void GenerationController::openCombinationWindow(const GenerationRequest& reques
 
 void GenerationController::startRun(GenerationRequest request, std::vector<std::string> comboChars)
 {
+    // The user's exclusion list as it stands at this click.
+    request.exclusions = readExclusionList(m_directory);
     const std::uint64_t seed = m_seed ? *m_seed : SeededRandom::freshSeed();
     const GeneratorPools* pools = m_pools;
     startWorker([this, request = std::move(request), characters = std::move(comboChars), seed, pools]() {
