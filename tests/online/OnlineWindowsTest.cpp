@@ -19,6 +19,7 @@
 #include "online/gui/PageWindow.h"
 #include "platform/GbkConversion.h"
 #include "support/GuiTest.h"
+#include "online/ContentService.h"
 #include "support/LocalPageServer.h"
 
 using namespace corvane;
@@ -182,6 +183,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->view()->url().toString(), address("P20111229/html/"), 20000);
         // The toolbar opens the last link's character again.
         QCOMPARE(dictionaryChar(), gbk("王"));
+    }
+
+    // The program's own content service, in a real web view: the rendered text of
+    // the dictionary page of 王 and of a calendar month.
+    void theContentServicesPagesRenderInTheWebViews()
+    {
+        ContentService service;
+        QVERIFY(service.start());
+        setContentBase(service.baseUrl());
+        auto renderedText = [](QWebEngineView* view) {
+            QString text;
+            bool done = false;
+            view->page()->toPlainText([&](const QString& plain) {
+                text = plain;
+                done = true;
+            });
+            if (!QTest::qWaitFor([&] { return done; }, 20000)) return QString();
+            return text;
+        };
+
+        DictionaryWindow* dictionary = keep(openDictionaryFor(gbk("王")));
+        QTRY_VERIFY_WITH_TIMEOUT(dictionary->view()->url().toString().endsWith("P20111229/html3/13280.html"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderedText(dictionary->view()).contains(QStringLiteral("wang")), 20000);
+        const QString dictionaryText = renderedText(dictionary->view());
+        QVERIFY2(dictionaryText.contains(QStringLiteral("王")) && dictionaryText.contains(QStringLiteral("土")),
+                 qPrintable(dictionaryText.left(400)));
+
+        PageWindow* calendar = keep(openPage(gbk("万年历"), service.baseUrl() + "wnl2/index.html?y=2026&m=9"));
+        QVERIFY(waitForLoad(calendar->view()));
+        const QString calendarText = renderedText(calendar->view());
+        QVERIFY2(calendarText.contains(QStringLiteral("2026")) && calendarText.contains(QStringLiteral("白露")),
+                 qPrintable(calendarText.left(400)));
+
+        setContentBase(m_server->base());
     }
 
     void characterSearchLooksUpTheWholeAnswer()
