@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "generation/GenerationTexts.h"
+#include "platform/FileAccess.h"
 #include "platform/GbkConversion.h"
 #include "text/CharacterSets.h"
 #include "text/TextOperations.h"
@@ -138,28 +139,9 @@ std::string readCombinationArchive(const std::string& directory)
 
 bool writeCombinationArchive(const std::string& directory, const std::vector<std::string>& characters)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directories(fs::path(directory), error);
-    const fs::path target = combinationArchivePath(directory);
-    fs::path temporary = target;
-    temporary += ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& character : characters) file << character;
-        file.flush();
-        if (!file) {
-            file.close();
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string text;
+    for (const std::string& character : characters) text += character;
+    return ensureDirectory(directory) && replaceFileContents(combinationArchivePath(directory), text);
 }
 
 std::string initialCombinationText(const std::string& directory)

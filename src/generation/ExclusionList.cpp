@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/FileAccess.h"
 #include "platform/GbkConversion.h"
 #include "text/TextSlices.h"
 
@@ -98,25 +99,7 @@ bool ensureExclusionFile(const std::string& directory)
     std::error_code error;
     const fs::path target = exclusionFilePath(directory);
     if (fs::exists(fs::symlink_status(target, error))) return true;
-    fs::create_directories(fs::path(directory), error);
-    fs::path temporary = target;
-    temporary += ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << kExplanation;
-        file.flush();
-        if (!file) {
-            file.close();
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return ensureDirectory(directory) && replaceFileContents(target.string(), kExplanation);
 }
 
 std::vector<std::string> readExclusionList(const std::string& directory)

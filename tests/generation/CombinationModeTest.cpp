@@ -181,16 +181,14 @@ TEST_F(ArchiveDirectory, OkWritesTheArchiveAndRefusesMoreThanFiftyCharacters)
     EXPECT_EQ(utf8(initialCombinationText(directory)), "美达威金誉嘉信康思晟华宏昌泰亿旭");
 }
 
-TEST_F(ArchiveDirectory, AnUnwritableArchiveLeavesTheOldOneAndAnUnreadableOneReadsEmpty)
+// The write itself is the shared replace of platform/FileAccess (old or new file, never half).
+TEST_F(ArchiveDirectory, AnUnwritableArchiveIsReportedAndAnUnreadableOneReadsEmpty)
 {
     ASSERT_TRUE(writeCombinationArchive(directory, {gbk("美"), gbk("达")}));
-    // A directory standing where the new file would be written makes the write fail.
-    std::filesystem::create_directories(combinationArchivePath(directory) + ".new");
-    EXPECT_FALSE(writeCombinationArchive(directory, {gbk("易")}));
     EXPECT_EQ(utf8(archiveBytes()), "美达");
-
     std::filesystem::remove_all(combinationArchivePath(directory));
-    std::filesystem::create_directories(combinationArchivePath(directory));  // a directory cannot be read as text
-    EXPECT_EQ(readCombinationArchive(directory), "");
+    std::filesystem::create_directories(combinationArchivePath(directory) + "/inside");  // no file can replace it
+    EXPECT_FALSE(writeCombinationArchive(directory, {gbk("易")}));
+    EXPECT_EQ(readCombinationArchive(directory), "");  // a directory cannot be read as text
     EXPECT_EQ(utf8(initialCombinationText(directory)), "美达威金誉嘉信康思晟华宏昌泰亿旭");
 }
