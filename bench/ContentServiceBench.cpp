@@ -1,5 +1,6 @@
-// The built-in content service under load: the version file, the page every
-// start of the program asks for, over keep-alive connections.
+// The built-in content service under load over keep-alive connections: the
+// version file, the page every start of the program asks for, and the
+// dictionary page of a character, the page the evaluation window's tabs show.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -19,13 +20,14 @@ corvane::ContentService& benchService()
     return *service;
 }
 
-void BM_ContentService_VersionFile(benchmark::State& state)
+// Requests per second for one address from each client thread.
+void requestRepeatedly(benchmark::State& state, const char* path)
 {
     httplib::Client client("127.0.0.1", benchService().port());
     client.set_keep_alive(true);
     std::int64_t answered = 0;
     for (auto _ : state) {
-        httplib::Result result = client.Get("/ver/cname.txt");
+        httplib::Result result = client.Get(path);
         if (!result || result->status != 200) {
             state.SkipWithError("the service did not answer");
             break;
@@ -35,6 +37,13 @@ void BM_ContentService_VersionFile(benchmark::State& state)
     }
     state.SetItemsProcessed(answered);
 }
+void BM_ContentService_VersionFile(benchmark::State& state) { requestRepeatedly(state, "/ver/cname.txt"); }
 BENCHMARK(BM_ContentService_VersionFile)->Threads(2)->UseRealTime()->MinTime(2.0);
+
+void BM_ContentService_DictionaryPageRequests(benchmark::State& state)
+{
+    requestRepeatedly(state, "/P20111229/html3/13280.html");
+}
+BENCHMARK(BM_ContentService_DictionaryPageRequests)->Threads(2)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
