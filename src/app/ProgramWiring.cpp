@@ -11,6 +11,8 @@
 #include "balance/gui/BalanceWindow.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/ExclusionList.h"
+#include "generation/ResultListActions.h"
+#include "generation/gui/FilterWindow.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
@@ -144,6 +146,28 @@ void attachToolMenus(MainWindow& window)
     });
 }
 
+// "从结果里筛选": the filter window over the present result list; its survivors
+// are rebuilt into the list on the run's worker.
+void attachFilterWindow(MainWindow& window)
+{
+    QObject::connect(window.controls().filterButton, &QPushButton::clicked, &window, [&window] {
+        GenerationController* run = generationControllerOf(window);
+        if (!run || run->isRunning()) return;
+        const GenerationRequest inputs = window.generationRequest();
+        FilterAvailability availability;
+        availability.nameLengthItem = inputs.nameLength - 2;
+        for (std::size_t p = 0; p < availability.fixedPositions.size(); ++p)
+            availability.fixedPositions[p] = !inputs.fixedChars[p].empty();
+        auto* filter = new FilterWindow(availability, run->resultBodies(), &window);
+        filter->setObjectName(QStringLiteral("filterWindow"));
+        filter->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(filter, &FilterWindow::filtered, run, [run](const std::string& survivors) {
+            run->rebuildResultList(splitFilteredBodies(survivors));
+        });
+        filter->open();
+    });
+}
+
 // A double click on a row, or the menu's evaluate item, rates its name in the evaluation window.
 void attachEvaluationOpener(MainWindow& window)
 {
@@ -232,6 +256,7 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
     applyRegistrySetting();
     attachGenerationRun(window);
     attachResultListMenu(window);
+    attachFilterWindow(window);
     attachEvaluationOpener(window);
     attachAlmanacMenu(window);
     attachDocumentMenu(window);
