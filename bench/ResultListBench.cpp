@@ -10,6 +10,8 @@
 
 #include "app/ApplicationSetup.h"
 #include "generation/CombinationMode.h"
+#include "generation/FilterConditions.h"
+#include "generation/ResultListActions.h"
 #include "generation/gui/ResultListModel.h"
 
 namespace {
@@ -105,5 +107,43 @@ static void BM_ResultListFill(benchmark::State& state)
     state.counters["MB"] = peakMegabytes;
 }
 BENCHMARK(BM_ResultListFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The filter's whole road over the largest list: every body through the text page
+// with an empty text (all survive, the most rows to rebuild), the rebuild of the
+// rows, and the list on screen again.
+static void BM_FilterAndRebuild117600(benchmark::State& state)
+{
+    offscreenApplication();
+    std::string resultBodies;
+    for (const corvane::CandidateName& row : largestRunRows()) resultBodies.append(row.body()).append("\r\n");
+    corvane::FilterSettings settings;
+    settings.activePage = corvane::FilterPage::Text;
+    corvane::GenerationRequest request;
+    request.regionPrefix = "\xCB\xD5\xD6\xDD";
+    request.industrySuffix = "\xC8\xED\xBC\xFE";
+    request.nameLength = 3;
+    QTableView view;
+    corvane::ResultListModel model;
+    view.setModel(&model);
+    corvane::ResultListModel::configureView(view);
+    view.resize(900, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        model.clear();
+        const std::string survivors = corvane::applyFilter(resultBodies, settings, [](int) {});
+        CollectingFrontEnd frontEnd;
+        corvane::SeededRandom random(1);
+        corvane::GenerationRun run(request, frontEnd, random);
+        corvane::rebuildResultList(run, corvane::splitFilteredBodies(survivors));
+        rows = frontEnd.rows.size();
+        model.appendRows(std::move(frontEnd.rows));
+        view.scrollToTop();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_FilterAndRebuild117600)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #endif  // CORVANE_BENCH_GUI
