@@ -72,8 +72,13 @@ FilterWindow::FilterWindow(const FilterAvailability& availability, std::string r
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setMinimumWidth(88);
+    }
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_progress, 1);
+    buttons->addWidget(m_progress, 3);
+    buttons->addStretch(1);  // holds the buttons at the right while the bar is hidden
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
 
@@ -81,6 +86,8 @@ FilterWindow::FilterWindow(const FilterAvailability& availability, std::string r
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
+    // Wide enough for the four page captions side by side.
+    resize(560, 360);
     connect(m_ok, &QPushButton::clicked, this, &FilterWindow::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     applyAvailability(availability);
