@@ -223,14 +223,16 @@ LUNAR_DAYS = ["初" + c for c in "一二三四五六七八九十"] + ["十" + c 
     ["廿" + c for c in "一二三四五六七八九"] + ["三十"]
 ORDINALS = {1: "一", 2: "二", 3: "三", 4: "四", 0: "最后一"}
 WEEKDAYS = "日一二三四五六"
-AWARENESS = re.compile(r"^(世界|国际|全国|中国)")
+AWARENESS = re.compile(r"^(世界|国际|全国|中国|国家)")
+# Days the festival data still lists under a former name.
+RENAMED = {"全国法制宣传日": "国家宪法日"}  # since 2014
 
 
 def festivals_page():
     solar, lunar, weekly, memorial = [], [], [], []
     for line in data_lines(ROOT / "data/content/festivals.txt", "gbk"):
         kind, day, *names = line.split()
-        names = "、".join(names)
+        names = "、".join(RENAMED.get(n, n) for n in names)
         if kind == "solar":
             m, d = day.split("-")
             solar.append(f"{m}月{d}日{SPACE}{names}")
