@@ -108,8 +108,18 @@ ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
 
 ContentAnswer articleAnswer(const ContentRequest& request)
 {
-    // page_Gs/ and page_gs/ hold the same articles and are equally long.
-    return pageOrNotFound(articlePage(pathAfter(request, "P20111229/page_Gs/")));
+    // page_Gs/ and page_gs/ are equally long; page_gs/ holds the menus' own pages
+    // and, like page_Gs/, every article of the list.
+    const std::string_view file = pathAfter(request, "P20111229/page_Gs/");
+    if (request.path.starts_with("P20111229/page_gs/")) {
+        if (auto page = folderArticlePage("page_gs", file)) return pageAnswer(std::move(*page));
+    }
+    return pageOrNotFound(articlePage(file));
+}
+
+ContentAnswer folderArticleAnswer(const ContentRequest& request)
+{
+    return pageOrNotFound(folderArticlePage("qtzs", pathAfter(request, "P20111229/qtzs/")));
 }
 
 }  // namespace corvane

@@ -21,6 +21,7 @@ const std::array kRoutes = {
     ContentRoute{"P20111229/companyname_gs/list.asp", duplicateQueryAnswer},
     ContentRoute{"P20111229/page_Gs/", articleAnswer},
     ContentRoute{"P20111229/page_gs/", articleAnswer},
+    ContentRoute{"P20111229/qtzs/", folderArticleAnswer},
 };
 
 bool isPrefixRoute(std::string_view routePath) { return !routePath.empty() && routePath.back() == '/'; }

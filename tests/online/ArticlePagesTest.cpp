@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -127,6 +128,81 @@ TEST(ArticlePages, OddFilesAreNotFound)
     for (const char* odd : {"P20111229/page_Gs/", "P20111229/page_Gs/nothing.htm", "P20111229/page_Gs/../ver/cname.txt",
                             "P20111229/page_GS/xuzhi.htm", "P20111229/page_Gs/sub/xuzhi.htm"})
         EXPECT_EQ(fetchUrl(service.baseUrl() + odd), "") << odd << ": a 404 reads as no answer";
+}
+
+// The menus' own pages: [&D] and [&M] open these files of page_gs/, titled as
+// their entries (the "更多下载..." page as "相关文档下载").
+const std::vector<std::pair<const char*, const char*>> kPageGsEntries = {
+    {"doc1.htm", "企业名称预先核准申请书"}, {"doc2.htm", "企业名称预先核准通知书"},
+    {"Gong_Si_Fa.htm", "中华人民共和国公司法"}, {"doc888.htm", "相关文档下载"},
+    {"sslj.htm", "三十六计"}, {"cydyzb.htm", "常用多音字表"}, {"rydcydyxz.htm", "容易读错音的一些字"},
+    {"zggddxsmzh.htm", "中国古代的姓氏名字号"}, {"zgzyqsgxjb.htm", "中国主要亲属关系简表"},
+    {"gdwhcshb.htm", "古代文化常识汇编"}, {"zglscdgydzjb.htm", "中国历史朝代对照简表"},
+    {"zggddjsf.htm", "中国古代的计时法"}, {"zgggcssh.htm", "中国各个城市市花"},
+    {"zgssmzfbjb.htm", "中国少数民族分布简表"}, {"zwzyjrjb.htm", "中外重要节日简表"},
+    {"essjqb.htm", "二十四节气表"}, {"gnctqhb.htm", "国内长途区号表"}, {"gjctqhb.htm", "国际长途区号表"},
+    {"wgszzqzxsjb.htm", "省自治区直辖市简表"}, {"rklxj.htm", "绕口令选集"},
+};
+
+TEST(MenuPages, EveryMenuEntryOfPageGsHasItsTitledPage)
+{
+    const auto files = folderArticleFiles("page_gs");
+    for (const auto& [file, title] : kPageGsEntries) {
+        const auto page = folderArticlePage("page_gs", file);
+        ASSERT_TRUE(page) << file << " is missing";
+        EXPECT_NE(page->find("<h1>" + utf8ToGbk(title) + "</h1>"), std::string::npos) << file;
+        EXPECT_EQ(page->find("xuzhi.htm"), std::string::npos) << file << ": a menu page stands alone";
+        EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << file << " is not listed";
+    }
+}
+
+// Every page of page_gs/ and qtzs/ (whatever the folders hold) is served, and
+// no paragraph appears on two pages of page_Gs/, page_gs/ and qtzs/.
+TEST(MenuPages, EveryFolderPageIsServedAndNoPageSharesAParagraph)
+{
+    std::map<std::string, std::string> paragraphOwner;
+    auto own = [&](const std::string& page, const std::string& where) {
+        for (const std::string& paragraph : bodyParagraphs(page)) {
+            auto [owner, fresh] = paragraphOwner.emplace(paragraph, where);
+            EXPECT_TRUE(fresh || owner->second == where)
+                << where << " repeats a paragraph of " << owner->second << ": " << utf8(paragraph).substr(0, 60);
+        }
+    };
+    for (const ArticleIndexRow& row : articleIndexRows(articleIndex())) {
+        own(articlePage(row.file).value_or(""), "page_Gs/" + std::string(row.file));
+    }
+
+    setContentSiteFiles({});
+    ContentService service;
+    ASSERT_TRUE(service.start());
+    for (const char* folder : {"page_gs", "qtzs"}) {
+        for (std::string_view file : folderArticleFiles(folder)) {
+            const std::string where = std::string(folder) + "/" + std::string(file);
+            const std::string page = fetchUrl(service.baseUrl() + "P20111229/" + where);
+            ASSERT_FALSE(page.empty()) << where << " is not served";
+            EXPECT_EQ(page, folderArticlePage(folder, file).value_or("")) << where;
+            EXPECT_TRUE(isValidGbk(page)) << where;
+            EXPECT_NE(page.find("charset=gb2312"), std::string::npos) << where;
+            own(page, where);
+        }
+    }
+}
+
+TEST(MenuPages, UnknownFoldersAndFilesAreNotFound)
+{
+    for (const auto& [folder, file] : std::vector<std::pair<const char*, const char*>>{
+             {"page_Gs", "xuzhi.htm"}, {"pages", "sslj.htm"}, {"", "sslj.htm"}, {"page_gs", "sslj.txt"},
+             {"page_gs", "SSLJ.htm"}, {"page_gs", ""}, {"qtzs", "nothing.htm"}})
+        EXPECT_FALSE(folderArticlePage(folder, file)) << folder << "/" << file;
+    EXPECT_TRUE(folderArticleFiles("elsewhere").empty());
+
+    setContentSiteFiles({});
+    ContentService service;
+    ASSERT_TRUE(service.start());
+    for (const char* odd : {"P20111229/qtzs/", "P20111229/qtzs/nothing.htm", "P20111229/qtzs/..%2Fpage_gs%2Fsslj.htm",
+                            "P20111229/page_gs/nothing.htm", "P20111229/page_gs/sslj.txt", "P20111229/page_Gs/sslj.htm"})
+        EXPECT_EQ(fetchUrl(service.baseUrl() + odd), "") << odd << ": a 404 reads as no answer";
+    EXPECT_FALSE(fetchUrl(service.baseUrl() + "P20111229/page_gs/sslj.htm").empty());
 }
 
 }  // namespace

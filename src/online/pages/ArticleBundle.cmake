@@ -1,10 +1,13 @@
 # cmake -DCONTENT=<data/content/page_Gs> -DINDEX_OUT=<file> -DARTICLES_OUT=<file> -P ArticleBundle.cmake
+# cmake -DCONTENT=<data/content/page_gs> -DARTICLES_OUT=<file> -P ArticleBundle.cmake
 #
 # Turns the naming articles, kept as UTF-8 text with LF line ends, into the two
 # GBK files the program embeds:
 #  - INDEX_OUT: index.txt with CR LF line ends ("title|file" lines);
 #  - ARTICLES_OUT: every article in index order, each introduced by a line
 #    "\f<file>" (form feed, the page's file name) and followed by its text as stored.
+# Without INDEX_OUT the folder has no index: every <stem>.txt in it becomes the
+# page "<stem>.htm", in file-name order; an empty or missing folder gives an empty bundle.
 # A character GBK cannot hold stops the build (iconv fails) instead of turning into "?".
 
 function(convert_to_gbk utf8File gbkFile)
@@ -17,6 +20,29 @@ function(convert_to_gbk utf8File gbkFile)
 endfunction()
 
 string(ASCII 12 formFeed)
+
+if(NOT DEFINED INDEX_OUT)
+  file(GLOB texts ${CONTENT}/*.txt)
+  list(SORT texts)
+  file(WRITE ${ARTICLES_OUT}.utf8 "")
+  foreach(text IN LISTS texts)
+    get_filename_component(name ${text} NAME)
+    if(NOT name MATCHES "^([A-Za-z0-9_]+)\\.txt$")
+      message(FATAL_ERROR "${text}: page file names are letters, digits and '_' only")
+    endif()
+    set(stem ${CMAKE_MATCH_1})
+    file(READ ${text} article)
+    string(FIND "${article}" "${formFeed}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${text}: holds a form feed")
+    endif()
+    file(APPEND ${ARTICLES_OUT}.utf8 "${formFeed}${stem}.htm\n${article}")
+  endforeach()
+  convert_to_gbk(${ARTICLES_OUT}.utf8 ${ARTICLES_OUT})
+  file(REMOVE ${ARTICLES_OUT}.utf8)
+  return()
+endif()
+
 file(READ ${CONTENT}/index.txt index)
 foreach(refused ";" "[" "]" "\r" "${formFeed}")
   string(FIND "${index}" "${refused}" at)

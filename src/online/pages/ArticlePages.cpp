@@ -7,6 +7,8 @@
 
 CORVANE_DECLARE_EMBEDDED(corvane_content_article_index)
 CORVANE_DECLARE_EMBEDDED(corvane_content_articles)
+CORVANE_DECLARE_EMBEDDED(corvane_content_page_gs)
+CORVANE_DECLARE_EMBEDDED(corvane_content_qtzs)
 
 namespace corvane {
 namespace {
@@ -16,11 +18,12 @@ constexpr std::string_view kArticleStyle =
     "p{text-indent:2em}p.back{text-indent:0;margin-top:2em;border-top:1px solid #ccc;padding-top:.6em}";
 constexpr std::string_view kBackToFirst = "返回：";
 
-// The bundle holds every article as "\f<file>\n<text>", in index order.
-std::map<std::string_view, std::string_view> indexArticles()
+using ArticleMap = std::map<std::string_view, std::string_view>;
+
+// A bundle holds every article as "\f<file>\n<text>".
+ArticleMap bundledArticles(std::string_view bundle)
 {
-    std::map<std::string_view, std::string_view> articles;
-    std::string_view bundle = CORVANE_EMBEDDED_TEXT(corvane_content_articles);
+    ArticleMap articles;
     while (!bundle.empty()) {
         std::size_t start = bundle.find('\f');
         if (start == std::string_view::npos) break;
@@ -36,10 +39,19 @@ std::map<std::string_view, std::string_view> indexArticles()
     return articles;
 }
 
-const std::map<std::string_view, std::string_view>& articles()
+const ArticleMap& articles()
 {
-    static const std::map<std::string_view, std::string_view> all = indexArticles();
+    static const ArticleMap all = bundledArticles(CORVANE_EMBEDDED_TEXT(corvane_content_articles));
     return all;
+}
+
+const ArticleMap* folderArticles(std::string_view folder)
+{
+    static const ArticleMap pageGs = bundledArticles(CORVANE_EMBEDDED_TEXT(corvane_content_page_gs));
+    static const ArticleMap qtzs = bundledArticles(CORVANE_EMBEDDED_TEXT(corvane_content_qtzs));
+    if (folder == "page_gs") return &pageGs;
+    if (folder == "qtzs") return &qtzs;
+    return nullptr;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -70,6 +82,10 @@ void appendParagraphs(std::string& page, std::string_view body)
         page += heading ? "</h2>\n" : "</p>\n";
     }
 }
+
+// The page of a stored article text; a page of the article list (fileName not
+// empty) links back to the list's first article.
+std::string renderedArticle(std::string_view text, std::string_view fileName);
 
 }  // namespace
 
@@ -102,6 +118,32 @@ std::optional<std::string> articlePage(std::string_view fileName)
 {
     std::string_view text = articleText(fileName);
     if (text.empty()) return std::nullopt;
+    return renderedArticle(text, fileName);
+}
+
+std::vector<std::string_view> folderArticleFiles(std::string_view folder)
+{
+    std::vector<std::string_view> files;
+    if (const ArticleMap* all = folderArticles(folder)) {
+        for (const auto& [file, text] : *all) files.push_back(file);
+    }
+    return files;
+}
+
+std::optional<std::string> folderArticlePage(std::string_view folder, std::string_view fileName)
+{
+    const ArticleMap* all = folderArticles(folder);
+    if (!all) return std::nullopt;
+    auto found = all->find(fileName);
+    if (found == all->end() || found->second.empty()) return std::nullopt;
+    // These pages stand alone: they are opened from a menu, not from the article list.
+    return renderedArticle(found->second, {});
+}
+
+namespace {
+
+std::string renderedArticle(std::string_view text, std::string_view fileName)
+{
     std::size_t titleEnd = text.find('\n');
     std::string_view title = trimmed(text.substr(0, titleEnd));
     std::string_view body = titleEnd == std::string_view::npos ? std::string_view{} : text.substr(titleEnd + 1);
@@ -113,7 +155,7 @@ std::optional<std::string> articlePage(std::string_view fileName)
     appendParagraphs(page, body);
 
     const std::vector<ArticleIndexRow> rows = articleIndexRows(articleIndex());
-    if (!rows.empty() && rows.front().file != fileName) {
+    if (!fileName.empty() && !rows.empty() && rows.front().file != fileName) {
         page += "<p class=\"back\">";
         page += kBackToFirst;
         page += "<a href=\"";
@@ -125,5 +167,7 @@ std::optional<std::string> articlePage(std::string_view fileName)
     appendPageEnd(page);
     return page;
 }
+
+}  // namespace
 
 }  // namespace corvane

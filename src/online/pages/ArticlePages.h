@@ -1,7 +1,8 @@
 #pragma once
 // The naming articles: the embedded ArticleIndex (the viewer's list) and the
 // article pages the content service serves under P20111229/page_Gs/ (and
-// page_gs/). Texts are GBK.
+// page_gs/), and the single-article pages of the menus in page_gs/ and qtzs/.
+// Texts are GBK.
 
 #include <optional>
 #include <string>
@@ -29,5 +30,13 @@ std::optional<std::string> articlePage(std::string_view fileName);
 // The stored text of an article (title line, blank line, paragraphs separated by
 // blank lines, "## " subheadings); empty when there is none.
 std::string_view articleText(std::string_view fileName);
+
+// The menus' single-article pages: folder "page_gs" or "qtzs", one page per
+// stored text. The files of a folder ("sslj.htm", ...), sorted; empty for an
+// unknown folder.
+std::vector<std::string_view> folderArticleFiles(std::string_view folder);
+
+// The page of such a file; nullopt when the folder has no page of that name.
+std::optional<std::string> folderArticlePage(std::string_view folder, std::string_view fileName);
 
 }  // namespace corvane

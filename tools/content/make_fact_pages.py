@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Writes the menu pages that are tables of facts from the data the program holds.
+
+  二十四节气表 (essjqb)      data/content/solar-term-days.txt, for YEAR
+  常用多音字表 (cydyzb)      a list of common characters with several readings,
+                              and every common character with several readings
+                              in data/knowledge/PinyinTable.txt
+  省自治区直辖市简表 (wgszzqzxsjb)  data/registration/regions.txt
+  中外重要节日简表 (zwzyjrjb)  data/content/festivals.txt
+
+Output: data/content/page_gs/<stem>.txt (UTF-8, LF). With --check nothing is
+written; the pages are rebuilt and compared byte for byte (exit 1 on a difference).
+"""
+import re
+import sys
+import unicodedata
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "data" / "content" / "page_gs"
+YEAR = 2026
+SPACE = "\u3000"
+
+TERMS = "小寒 大寒 立春 雨水 惊蛰 春分 清明 谷雨 立夏 小满 芒种 夏至 小暑 大暑 立秋 处暑 白露 秋分 寒露 霜降 立冬 小雪 大雪 冬至".split()
+SEASONS = ["春", "夏", "秋", "冬"]
+
+
+def data_lines(path, encoding):
+    for line in path.read_bytes().decode(encoding).splitlines():
+        if line.strip() and not line.startswith("#"):
+            yield line
+
+
+def page(title, blocks):
+    return title + "\n\n" + "\n\n".join(blocks) + "\n"
+
+
+def solar_terms_page():
+    days = None
+    for line in data_lines(ROOT / "data/content/solar-term-days.txt", "gbk"):
+        fields = line.split()
+        if fields[0] == str(YEAR):
+            days = [int(d) for d in fields[1:]]
+    if days is None or len(days) != 24:
+        raise SystemExit(f"solar-term-days.txt: no row of 24 days for {YEAR}")
+    rows = [f"{TERMS[i]}{SPACE}{i // 2 + 1}月{days[i]}日" for i in range(24)]
+    blocks = [
+        f"二十四节气是古人依据太阳在黄道上的位置划分出的二十四个时段，每个节气约相隔十五天，反映季节、气候和物候的变化，"
+        f"向来是安排农事的依据。2016年，“二十四节气”被列入联合国教科文组织人类非物质文化遗产代表作名录。"
+        f"节气以立春为首，按公历则每月各有两个。下表是{YEAR}年各节气交节的公历日期（北京时间），由本程序的历法数据算出。",
+        f"## {YEAR}年节气日期",
+        "\n".join(rows),
+        "节气歌便于记忆：春雨惊春清谷天，夏满芒夏暑相连，秋处露秋寒霜降，冬雪雪冬小大寒。"
+        "民间还有“上半年来六廿一，下半年是八廿三”的说法，指节气大致落在每月的这几天前后；"
+        "对照上表可以看到，实际日期常常早一两天，而且年年略有不同。",
+    ]
+    return page("二十四节气表", blocks)
+
+
+# Common characters and their readings (tones the table lacks) with the words
+# that show them. Every character must be in the pinyin table, and its first
+# (toneless) reading there must be one of these.
+POLYPHONES = [
+    ("长", [("cháng", "长短、长江"), ("zhǎng", "长大、校长")]),
+    ("行", [("xíng", "行走、行动"), ("háng", "银行、行业")]),
+    ("重", [("zhòng", "重量、重要"), ("chóng", "重复、重新")]),
+    ("乐", [("lè", "快乐、乐观"), ("yuè", "音乐、乐器")]),
+    ("还", [("hái", "还有、还是"), ("huán", "还书、归还")]),
+    ("朝", [("cháo", "朝代、朝向"), ("zhāo", "朝阳、朝气")]),
+    ("好", [("hǎo", "好人、美好"), ("hào", "爱好、好学")]),
+    ("少", [("shǎo", "多少、少数"), ("shào", "少年、少女")]),
+    ("为", [("wéi", "作为、为人"), ("wèi", "为了、因为")]),
+    ("种", [("zhǒng", "种子、品种"), ("zhòng", "种树、种植")]),
+    ("数", [("shù", "数字、数学"), ("shǔ", "数一数、数落")]),
+    ("差", [("chā", "差别、误差"), ("chà", "差不多、很差"), ("chāi", "出差、差事")]),
+    ("便", [("biàn", "方便、便利"), ("pián", "便宜")]),
+    ("藏", [("cáng", "收藏、躲藏"), ("zàng", "西藏、宝藏")]),
+    ("调", [("diào", "调查、声调"), ("tiáo", "调节、调和")]),
+    ("觉", [("jué", "觉得、感觉"), ("jiào", "睡觉、午觉")]),
+    ("传", [("chuán", "传说、传递"), ("zhuàn", "传记、自传")]),
+    ("处", [("chǔ", "处理、相处"), ("chù", "处所、好处")]),
+    ("降", [("jiàng", "下降、降落"), ("xiáng", "投降、降服")]),
+    ("薄", [("báo", "薄纸、薄饼"), ("bó", "薄弱、单薄")]),
+    ("曾", [("céng", "曾经、不曾"), ("zēng", "曾祖、姓曾")]),
+    ("单", [("dān", "单独、简单"), ("shàn", "姓单、单县")]),
+    ("解", [("jiě", "解决、了解"), ("xiè", "姓解")]),
+    ("查", [("chá", "检查、调查"), ("zhā", "姓查")]),
+    ("盛", [("shèng", "盛大、茂盛"), ("chéng", "盛饭、盛水")]),
+    ("参", [("cān", "参加、参考"), ("shēn", "人参、海参"), ("cēn", "参差")]),
+    ("和", [("hé", "和平、和气"), ("hè", "附和、一唱一和"), ("huó", "和面"), ("huò", "和药、和稀泥")]),
+    ("看", [("kàn", "看书、看见"), ("kān", "看守、看门")]),
+    ("相", [("xiāng", "相信、互相"), ("xiàng", "相貌、宰相")]),
+    ("都", [("dōu", "都是、全都"), ("dū", "首都、都市")]),
+    ("得", [("dé", "得到、获得"), ("de", "跑得快"), ("děi", "总得、得去")]),
+    ("了", [("le", "好了、来了"), ("liǎo", "了解、了结")]),
+    ("大", [("dà", "大小、大人"), ("dài", "大夫")]),
+    ("发", [("fā", "发展、出发"), ("fà", "头发、理发")]),
+    ("干", [("gān", "干净、干燥"), ("gàn", "干活、能干")]),
+    ("间", [("jiān", "中间、时间"), ("jiàn", "间隔、间断")]),
+    ("空", [("kōng", "天空、空气"), ("kòng", "空闲、空白")]),
+    ("没", [("méi", "没有"), ("mò", "淹没、沉没")]),
+    ("强", [("qiáng", "强大、坚强"), ("qiǎng", "勉强"), ("jiàng", "倔强")]),
+    ("省", [("shěng", "省份、节省"), ("xǐng", "反省、不省人事")]),
+    ("似", [("sì", "相似、似乎"), ("shì", "似的")]),
+    ("应", [("yīng", "应该、应当"), ("yìng", "答应、应用")]),
+    ("中", [("zhōng", "中国、中间"), ("zhòng", "中奖、看中")]),
+    ("转", [("zhuǎn", "转身、转变"), ("zhuàn", "转动、打转")]),
+    ("着", [("zhe", "看着"), ("zháo", "着急、睡着"), ("zhuó", "着陆、穿着")]),
+    ("仇", [("chóu", "仇人、报仇"), ("qiú", "姓仇")]),
+    ("区", [("qū", "地区、区别"), ("ōu", "姓区")]),
+    ("华", [("huá", "中华、华丽"), ("huà", "华山、姓华")]),
+    ("折", [("zhé", "折断、打折"), ("shé", "折本"), ("zhē", "折腾")]),
+]
+
+TONE_MARKS = str.maketrans("āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü", "aaaaeeeeiiiioooouuuuvvvvv")
+
+
+def toneless(reading):
+    return reading.translate(TONE_MARKS)
+
+
+def pinyin_table():
+    """Character -> toneless readings; a line is the character and pairs of initial|final."""
+    table = {}
+    for line in data_lines(ROOT / "data/knowledge/PinyinTable.txt", "gbk"):
+        fields = line.split("|")
+        parts = fields[1:]
+        table[fields[0]] = [parts[i] + parts[i + 1] for i in range(0, len(parts) - 1, 2)]
+    return table
+
+
+def is_common(char):
+    # GB2312's first level, the 3755 most used characters, ends at row 0xD7.
+    return char.encode("gbk")[0] < 0xD8
+
+
+def polyphones_page():
+    table = pinyin_table()
+    examples, problems = [], []
+    for char, readings in POLYPHONES:
+        if char not in table or table[char][0] not in {toneless(r) for r, _ in readings}:
+            problems.append(f"{char}: table {table.get(char)}, list {[r for r, _ in readings]}")
+            continue
+        examples.append(char + SPACE + "；".join(f"{r}（{w}）" for r, w in readings))
+    if problems:
+        raise SystemExit("PinyinTable.txt disagrees with the examples:\n" + "\n".join(problems))
+    by_letter = {}
+    for char, readings in table.items():
+        if len(readings) > 1 and is_common(char):
+            by_letter.setdefault(readings[0][0].upper(), []).append(f"{char}（{'、'.join(readings)}）")
+    blocks = [
+        "汉语里有不少字不止一个读音，读音不同，意思和用法也往往不同，这就是多音字。"
+        "给企业或孩子起名时遇到多音字要格外留心：别人可能读错，名称念出来的意思也可能和本意相去甚远。",
+        "## 常见多音字举例",
+        "\n".join(examples),
+        "## 常用字中的多音字",
+        f"下面按第一个读音的首字母列出本程序拼音表中记有几个读音的常用字（共{sum(map(len, by_letter.values()))}个，"
+        "读音不标声调，v代表ü）。",
+    ]
+    blocks += [f"{letter}：" + SPACE.join(chars) for letter, chars in sorted(by_letter.items())]
+    blocks.append(
+        "名称里用到多音字时，请想一想别人第一眼会怎么读；"
+        "像“长”“行”“乐”这样两个读音都很常用的字，最好让前后的字把读音确定下来。")
+    return page("常用多音字表", blocks)
+
+
+# One-character abbreviations and seats of government, which the division data
+# does not hold; every name is checked against it.
+PROVINCE_FACTS = {
+    "北京市": ("京", None), "天津市": ("津", None), "河北省": ("冀", "石家庄市"), "山西省": ("晋", "太原市"),
+    "内蒙古自治区": ("蒙", "呼和浩特市"), "辽宁省": ("辽", "沈阳市"), "吉林省": ("吉", "长春市"),
+    "黑龙江省": ("黑", "哈尔滨市"), "上海市": ("沪", None), "江苏省": ("苏", "南京市"), "浙江省": ("浙", "杭州市"),
+    "安徽省": ("皖", "合肥市"), "福建省": ("闽", "福州市"), "江西省": ("赣", "南昌市"), "山东省": ("鲁", "济南市"),
+    "河南省": ("豫", "郑州市"), "湖北省": ("鄂", "武汉市"), "湖南省": ("湘", "长沙市"), "广东省": ("粤", "广州市"),
+    "广西壮族自治区": ("桂", "南宁市"), "海南省": ("琼", "海口市"), "重庆市": ("渝", None),
+    "四川省": ("川、蜀", "成都市"), "贵州省": ("黔、贵", "贵阳市"), "云南省": ("滇、云", "昆明市"),
+    "西藏自治区": ("藏", "拉萨市"), "陕西省": ("陕、秦", "西安市"), "甘肃省": ("甘、陇", "兰州市"),
+    "青海省": ("青", "西宁市"), "宁夏回族自治区": ("宁", "银川市"), "新疆维吾尔自治区": ("新", "乌鲁木齐市"),
+    "香港特别行政区": ("港", None), "澳门特别行政区": ("澳", None), "台湾省": ("台", None),
+}
+KINDS = [("直辖市", lambda n: n.endswith("市")), ("省", lambda n: n.endswith("省")),
+         ("自治区", lambda n: n.endswith("自治区")), ("特别行政区", lambda n: n.endswith("特别行政区"))]
+
+
+def regions_page():
+    provinces, prefectures = [], set()
+    for line in data_lines(ROOT / "data/registration/regions.txt", "utf-8"):
+        level, name, _short = line.split("\t")
+        if level == "省级":
+            provinces.append(name)
+        elif level == "地级":
+            prefectures.add(name)
+    if set(provinces) != set(PROVINCE_FACTS):
+        raise SystemExit(f"regions.txt: provincial names differ: {set(provinces) ^ set(PROVINCE_FACTS)}")
+    blocks = [
+        f"我国的省级行政区共有{len(provinces)}个：{sum(n.endswith('省') for n in provinces)}个省、"
+        f"{sum(n.endswith('自治区') for n in provinces)}个自治区、{sum(n.endswith('市') for n in provinces)}个直辖市"
+        f"和{sum(n.endswith('特别行政区') for n in provinces)}个特别行政区。下表按类别列出它们的全称、简称和省会（首府），"
+        "名称取自本程序登记检查所用的行政区划数据。",
+    ]
+    for kind, test in KINDS:
+        rows = []
+        for name in provinces:
+            if not test(name) or (kind == "直辖市" and name.endswith("特别行政区")):
+                continue
+            abbreviation, seat = PROVINCE_FACTS[name]
+            if seat and seat not in prefectures:
+                raise SystemExit(f"regions.txt: {seat} of {name} is not a prefecture-level city")
+            row = f"{name}{SPACE}简称{abbreviation}"
+            if seat:
+                row += f"{SPACE}{'首府' if kind == '自治区' else '省会'}{seat}"
+            rows.append(row)
+        blocks.append(f"## {kind}")
+        blocks.append("\n".join(rows))
+    blocks.append(
+        "企业名称中的行政区划名称，指的是企业所在地县级以上行政区划的名称，一般放在名称的最前面，"
+        "也可以放在字号之后、行业或经营特点之前。")
+    return page("省自治区直辖市简表", blocks)
+
+
+LUNAR_MONTHS = "正 二 三 四 五 六 七 八 九 十 冬 腊".split()
+LUNAR_DAYS = ["初" + c for c in "一二三四五六七八九十"] + ["十" + c for c in "一二三四五六七八九"] + ["二十"] + \
+    ["廿" + c for c in "一二三四五六七八九"] + ["三十"]
+ORDINALS = {1: "一", 2: "二", 3: "三", 4: "四", 0: "最后一"}
+WEEKDAYS = "日一二三四五六"
+AWARENESS = re.compile(r"^(世界|国际|全国|中国|国家)")
+# Days the festival data still lists under a former name.
+RENAMED = {"全国法制宣传日": "国家宪法日"}  # since 2014
+
+
+def festivals_page():
+    solar, lunar, weekly, memorial = [], [], [], []
+    for line in data_lines(ROOT / "data/content/festivals.txt", "gbk"):
+        kind, day, *names = line.split()
+        names = "、".join(RENAMED.get(n, n) for n in names)
+        if kind == "solar":
+            m, d = day.split("-")
+            solar.append(f"{m}月{d}日{SPACE}{names}")
+        elif kind == "lunar":
+            m, d = (int(x) for x in day.split("-"))
+            lunar.append(f"{LUNAR_MONTHS[m - 1]}月{LUNAR_DAYS[d - 1]}{SPACE}{names}")
+        elif kind == "week":
+            m, n, w = (int(x) for x in day.split("-"))
+            weekly.append(f"{m}月第{ORDINALS[n]}个星期{WEEKDAYS[w]}{SPACE}{names}" if n else
+                          f"{m}月最后一个星期{WEEKDAYS[w]}{SPACE}{names}")
+        elif kind == "memorial":
+            kept = [n for n in names.split("、") if AWARENESS.match(n)]
+            if kept:
+                m, d = day.split("-")
+                memorial.append(f"{m}月{d}日{SPACE}{'、'.join(kept)}")
+    blocks = [
+        "这张表收集国内外常见的节日和纪念日：按公历过的节日、按农历过的传统节日、按“某月第几个星期几”过的节日，"
+        "以及各类世界性、全国性的纪念日和宣传日。企业选择开业、发布日期或策划节日营销时可以参考。"
+        "农历节日每年对应的公历日期不同，需要查当年的万年历。",
+        "## 公历节日", "\n".join(solar),
+        "## 农历传统节日", "\n".join(lunar),
+        "## 按星期计算的节日", "\n".join(weekly),
+        "## 世界和全国性的纪念日、宣传日", "\n".join(memorial),
+        "表中的节日并非都是法定假日。我国全体公民放假的节日为元旦、春节、清明节、劳动节、端午节、中秋节和国庆节，"
+        "每年的具体放假安排以国务院办公厅公布的通知为准。",
+    ]
+    return page("中外重要节日简表", blocks)
+
+
+PAGES = {"essjqb": solar_terms_page, "cydyzb": polyphones_page, "wgszzqzxsjb": regions_page,
+         "zwzyjrjb": festivals_page}
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    different = 0
+    for stem, build in PAGES.items():
+        text = build()
+        text.encode("gbk")  # a page must be representable in GBK
+        path = OUT / f"{stem}.txt"
+        if check:
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                print(f"{path.relative_to(ROOT)}: differs from what the data gives", file=sys.stderr)
+                different += 1
+        else:
+            OUT.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8", newline="\n")
+    return 1 if different else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
