@@ -28,9 +28,15 @@ else
   echo "== tools/calendar skipped: npm is not installed"
 fi
 
+# The written content: formats, sizes, and no paragraph in two pages.
+for checker in tools/content/check_*.py; do
+  run python3 "$checker"
+done
+
 # Any other generator under tools/ that offers --check.
 for script in tools/*/*.py tools/*/*.js; do
   case "$script" in
+    tools/content/check_*.py) continue ;;
     tools/knowledge/generate.py | tools/generation/make_pools.py | tools/evaluation/make_verdict_texts.py | \
       tools/calendar/generate.js) continue ;;
   esac
