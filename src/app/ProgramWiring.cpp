@@ -1,13 +1,13 @@
 #include "app/ProgramWiring.h"
 
-#include <QAction>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
+#include "app/HelpText.h"
+#include "app/MainMenu.h"
+#include "app/MainToolbar.h"
 #include "balance/gui/BalanceWindow.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/ExclusionList.h"
@@ -20,8 +20,6 @@
 #include "online/ContentBase.h"
 #include "online/ContentService.h"
 #include "online/RegistrySetting.h"
-#include "online/gui/AlmanacPages.h"
-#include "online/gui/ArticleViewer.h"
 #include "online/gui/DictionaryWindow.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "online/gui/LineMenu.h"
@@ -30,7 +28,6 @@
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 #include "tools/ToolTexts.h"
-#include "tools/gui/CharacterQueryWindow.h"
 #include "tools/gui/FavouritesWindow.h"
 #include "tools/gui/NameViewerWindow.h"
 
@@ -129,23 +126,6 @@ void attachNameViewer(MainWindow& window)
     });
 }
 
-// Until the menu bar is built in full: the character query and the favourites window.
-void attachToolMenus(MainWindow& window)
-{
-    QMenu* other = window.menuBar()->addMenu(QStringLiteral("[&P]其他功能"));
-    for (QueryKind kind : {QueryKind::Element, QueryKind::SimplifiedStrokes, QueryKind::KangxiStrokes, QueryKind::Pinyin}) {
-        QAction* item = other->addAction(toQString(tools::kQueryPageCaptions[static_cast<std::size_t>(kind)]));
-        QObject::connect(item, &QAction::triggered, &window, [&window, kind] { openCharacterQuery(kind, &window); });
-    }
-    QMenu* quick = window.menuBar()->addMenu(QStringLiteral("[&C]快速菜单"));
-    QAction* favourites = quick->addAction(toQString(tools::kFavouritesTitle));
-    QObject::connect(favourites, &QAction::triggered, &window, [&window] {
-        bool created = false;
-        FavouritesWindow* list = openFavouritesWindow(favouritesOf(window), &window, &created);
-        if (created) connectDictionary(list, &FavouritesWindow::dictionaryRequested, window);
-    });
-}
-
 // "从结果里筛选": the filter window over the present result list; its survivors
 // are rebuilt into the list on the run's worker.
 void attachFilterWindow(MainWindow& window)
@@ -177,29 +157,6 @@ void attachEvaluationOpener(MainWindow& window)
                      });
 }
 
-// The almanac entries, until the menu bar takes them into its own "民俗知识".
-void attachAlmanacMenu(MainWindow& window)
-{
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("[&M]民俗知识"));
-    menu->setObjectName(QStringLiteral("folkKnowledgeMenu"));
-    QObject::connect(menu->addAction(QStringLiteral("历史上的今天")), &QAction::triggered, &window,
-                     [&window] { openHistoryOfToday(&window); });
-    QObject::connect(menu->addAction(QStringLiteral("黄道吉日")), &QAction::triggered, &window,
-                     [&window] { openAuspiciousDays(&window); });
-    QObject::connect(menu->addAction(QStringLiteral("万年历")), &QAction::triggered, &window,
-                     [&window] { openPerpetualCalendar(&window); });
-}
-
-// Until the full menu bar is built: the naming articles under a menu of their own.
-void attachDocumentMenu(MainWindow& window)
-{
-    QMenu* documents = window.menuBar()->addMenu(QStringLiteral("相关文档"));
-    documents->setObjectName(QStringLiteral("documentMenu"));
-    QAction* articles = documents->addAction(QStringLiteral("公司取名文章大全"));
-    articles->setObjectName(QStringLiteral("namingArticlesAction"));
-    QObject::connect(articles, &QAction::triggered, &window, [&window] { openArticleViewer(&window); });
-}
-
 // The program ends one second after handing over to the updater: the end timer
 // quits the event loop and the main window's shutDown saves the inputs as it is
 // destroyed, as on any other end of the program.
@@ -223,21 +180,12 @@ void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer
     probe->start();
 }
 
-// The menu "软件设置" (its final place on the menu bar comes with the full menus):
-// the content-server lines and the manual update check.
+// The content-server lines and the update check: the menus show them, the
+// start-up tasks run the probe and the check of the start.
 void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
 {
-    QMenu* settingsMenu = window.menuBar()->addMenu(QStringLiteral("软件设置"));
     auto* lineMenu = new LineMenu(readContentLines(contentBase()), &window);
-    settingsMenu->addMenu(lineMenu->menu());
-
     auto* updates = new UpdateOffer(&window);
-    QAction* updateItem = settingsMenu->addAction(toQString(kUpdateMenuItem));
-    updateItem->setObjectName(QStringLiteral("updateMenuItem"));
-    QObject::connect(updateItem, &QAction::triggered, updates, [&window, updates] {
-        const StartUpProbe* probe = startUpProbeOf(window);
-        updates->checkOnDemand(probe ? probe->versionValues() : VersionFileValues{});
-    });
     QObject::connect(updates, &UpdateOffer::handedOver, &window, [&window] {
         window.hide();
         window.controls().endTimer->start(kEndDelayMilliseconds);
@@ -246,6 +194,29 @@ void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
     if (probeAtStartUp)
         QObject::connect(&window, &MainWindow::startUpTasksDue, lineMenu,
                          [&window, lineMenu, updates] { startContentServerProbe(window, *lineMenu, *updates); });
+}
+
+// The menu bar, the toolbar and the help button; attached after the parts they open.
+void attachMenusAndToolbar(MainWindow& window)
+{
+    MainMenuOpeners openers;
+    openers.favourites = [&window] {
+        bool created = false;
+        FavouritesWindow* list = openFavouritesWindow(favouritesOf(window), &window, &created);
+        if (created) connectDictionary(list, &FavouritesWindow::dictionaryRequested, window);
+    };
+    openers.balance = [&window] { openBalanceWindow(window.ownerInputs(), &window); };
+    openers.updateCheck = [&window] {
+        const StartUpProbe* probe = startUpProbeOf(window);
+        if (UpdateOffer* updates = updateOfferOf(window))
+            updates->checkOnDemand(probe ? probe->versionValues() : VersionFileValues{});
+    };
+    if (LineMenu* lines = lineMenuOf(window)) openers.lineMenu = lines->menu();
+    new MainMenu(window, std::move(openers));
+    new MainToolbar(window);
+    QObject::connect(window.controls().helpButton, &QPushButton::clicked, &window, [&window] { showHelpText(&window); });
+    QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
+                     [&window] { openBalanceWindow(window.ownerInputs(), &window); });
 }
 
 }  // namespace
@@ -258,13 +229,9 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
     attachResultListMenu(window);
     attachFilterWindow(window);
     attachEvaluationOpener(window);
-    attachAlmanacMenu(window);
-    attachDocumentMenu(window);
     attachOnlineParts(window, options.contentServerProbe);
     attachNameViewer(window);
-    attachToolMenus(window);
-    QObject::connect(&window, &MainWindow::fiveElementPictureClicked, &window,
-                     [&window] { openBalanceWindow(window.ownerInputs(), &window); });
+    attachMenusAndToolbar(window);
 }
 
 GenerationController* generationControllerOf(const MainWindow& window)

@@ -18,7 +18,7 @@ struct MainWindowPartsOptions {
 };
 
 // Attaches the generation run and the result list with its menu and the windows
-// it opens, the balance window's opener, the menu "软件设置" and the start-up
+// it opens, the menu bar, the toolbar, the help button and the start-up
 // tasks (content service with the registry file of the settings, line probe,
 // update check) to a newly constructed main window. The desktop program calls
 // it right after constructing the window, before the event loop.

@@ -10,8 +10,10 @@
 #include "online/ContentSiteFiles.h"
 #include "online/pages/ArticlePages.h"
 #include "online/pages/ContentPages.h"
+#include "online/pages/HtmlPage.h"
 #include "registration/CompanyRegistry.h"
 #include "registration/DuplicateQueryAnswer.h"
+#include "shell/ProductInfo.h"
 
 namespace corvane {
 namespace {
@@ -48,6 +50,27 @@ std::string_view pathAfter(const ContentRequest& request, std::string_view prefi
 {
     std::string_view path = request.path;
     return path.substr(std::min(prefix.size(), path.size()));
+}
+
+// The program's home page: what it is and what this service serves.
+std::string aboutPage()
+{
+    const std::string title = std::string(ProductName) + " " + std::string(ProductVersion);
+    std::string page = pageStart(title);
+    page += "<h1>";
+    appendEscapedHtml(page, title);
+    page += "</h1>\n<p>";
+    appendEscapedHtml(page, std::string(ProductName) +
+                                "是为在中国大陆注册的公司取名的桌面程序：按地区前缀、字词限定和行业后缀成批生成名称，"
+                                "按五行、笔画、拼音和文字筛选，测算名称，查询重名。");
+    page += "</p>\n<p>";
+    appendEscapedHtml(page, "本页和程序里的文章、新华字典、万年历、黄道吉日、常用文档、重名查询都由程序自带的内容服务提供，"
+                            "它随程序启动，只在本机运行。");
+    page += "</p>\n<p>";
+    appendEscapedHtml(page, "遇到问题请在本项目的问题跟踪中提交，写明版本号、操作步骤、看到的结果和预期的结果。");
+    page += "</p>\n";
+    appendPageEnd(page);
+    return page;
 }
 
 bool isIndexFile(std::string_view rest) { return rest.empty() || rest == "index.html" || rest == "index.htm"; }
@@ -105,6 +128,8 @@ ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
 {
     return pageAnswer(corvane::duplicateQueryAnswer(currentRegistry(), queryValue(request, "key").value_or("")));
 }
+
+ContentAnswer aboutAnswer(const ContentRequest&) { return pageAnswer(aboutPage()); }
 
 ContentAnswer articleAnswer(const ContentRequest& request)
 {

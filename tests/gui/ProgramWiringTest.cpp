@@ -67,17 +67,18 @@ private slots:
         auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("folkKnowledgeMenu"));
         QVERIFY(menu);
         QCOMPARE(menu->title(), QStringLiteral("[&M]民俗知识"));
+        const QList<QAction*> almanac = menu->actions().mid(menu->actions().size() - 3);
         QStringList captions;
-        for (QAction* action : menu->actions()) captions << action->text();
+        for (QAction* action : almanac) captions << action->text();
         QCOMPARE(captions, QStringList({"历史上的今天", "黄道吉日", "万年历"}));
 
-        menu->actions().at(2)->trigger();
+        almanac.at(2)->trigger();
         auto* page = window.findChild<PageWindow*>();
         QVERIFY(page);
         QCOMPARE(page->windowTitle(), QStringLiteral("万年历"));
         QCOMPARE(page->requestedUrl().toString(), QString::fromStdString(server.base() + "wnl2/index.html"));
         delete page;
-        menu->actions().at(0)->trigger();
+        almanac.at(0)->trigger();
         const QDate today = QDate::currentDate();
         page = window.findChild<PageWindow*>();
         QCOMPARE(page->windowTitle(), QStringLiteral("历史上的今天%1月%2日").arg(today.month()).arg(today.day()));

@@ -208,6 +208,7 @@ TEST(ContentPages, TheWindowsPagesAreServedAndOddAddressesAreNot)
              Case{"P20111229/j2011.htm", "开市"},
              Case{"wnl2/index.html?y=2026&m=9", "2026"},
              Case{"P20111229/doc/list.asp", "章程"},
+             Case{"P20111229/about.htm", "Corvane 19.6"},
              Case{"P20111229/companyname_gs/list.asp?key=%C3%C0%B4%EF", "苏州美达软件有限公司<br>上海美达贸易有限公司"},
          }) {
         const std::string page = fetchUrl(base + c.path);

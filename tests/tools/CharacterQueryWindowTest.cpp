@@ -82,7 +82,6 @@ private slots:
         QVERIFY(other);
         const QStringList captions = {QStringLiteral("五行属性查询"), QStringLiteral("简体笔画查询"),
                                       QStringLiteral("康熙笔画查询"), QStringLiteral("拼音查询")};
-        QCOMPARE(other->actions().size(), 4);
         for (int page = 3; page >= 0; --page) {
             QCOMPARE(other->actions()[page]->text(), captions[page]);
             other->actions()[page]->trigger();

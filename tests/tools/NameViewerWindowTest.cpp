@@ -357,7 +357,7 @@ private slots:
 
         QAction* favouritesItem = nullptr;
         for (QAction* action : main.menuBar()->actions())
-            if (action->text() == QStringLiteral("[&C]快速菜单")) favouritesItem = action->menu()->actions().value(0);
+            if (action->text() == QStringLiteral("[&C]快速菜单")) favouritesItem = action->menu()->actions().value(1);
         QVERIFY(favouritesItem && favouritesItem->text() == QStringLiteral("自选列表"));
         favouritesItem->trigger();
         auto* window = main.findChild<FavouritesWindow*>();
