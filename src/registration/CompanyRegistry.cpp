@@ -110,7 +110,7 @@ void CompanyRegistry::addNames(std::string gbk)
         while (end < gbk.size() && gbk[end] != '\n' && gbk[end] != '\r') {
             const std::size_t length = characterLength(gbk, end);
             const std::string_view character(gbk.data() + end, length);
-            if (character != " " && character != "\t" && character != "\xA1\xA1") {
+            if (character != " " && character != "\t" && character != "　") {
                 if (first == std::string::npos) first = end;
                 last = end + length;
             }
