@@ -215,7 +215,9 @@ TEST(Settings, ASettingsFileThatCannotBeSavedMovesToTheFallbackWithANotice)
         EXPECT_NE(notice.find("Tavemosoft.p"), std::string::npos) << notice;
         EXPECT_NE(notice.find("Kelvimar.txt"), std::string::npos) << notice;
         EXPECT_EQ(takeSettingsNotice(), "") << "said once";
-        if (c.valuesCarryOver) EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+        if (c.valuesCarryOver) {
+            EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+        }
         EXPECT_TRUE(writeSetting(SettingsSection, "A2", "saved"));
         EXPECT_EQ(readSetting(SettingsSection, "A2", ""), "saved");
         fs::permissions(home.dataDirectory(), fs::perms::owner_all);
