@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
+
 #include <stdlib.h>
 
 #include <QApplication>
@@ -23,21 +25,6 @@
 #include "tools/gui/NameViewerWindow.h"
 
 namespace {
-
-QApplication& viewerApplication()
-{
-    static int argc = 1;
-    static char name[] = "corvane-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        corvane::prepareApplicationEnvironment();
-        auto* created = new QApplication(argc, argv);
-        corvane::setUpApplication(*created);
-        return created;
-    }();
-    return *application;
-}
 
 // Every ordered triple of 50 characters: 117,600 bodies, 4,704 pages.
 const std::string& largestBodies()
@@ -102,7 +89,7 @@ void startHtmlEngine()
 // is back and the drop-down filled.
 static void BM_NameViewerOpen(benchmark::State& state)
 {
-    viewerApplication();
+    benchApplication();
     startHtmlEngine();
     const corvane::NameViewerSources sources = viewerSources();
     double builtMs = 0;
@@ -131,7 +118,7 @@ BENCHMARK(BM_NameViewerOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 // "下一页" to the next page on screen; `built_ms` until the build is back.
 static void BM_NameViewerPageChange(benchmark::State& state)
 {
-    viewerApplication();
+    benchApplication();
     startHtmlEngine();
     corvane::NameViewerWindow window(viewerSources());
     window.resize(1000, 700);

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QTableView>
 #include <fstream>
@@ -15,21 +17,6 @@
 #include "generation/gui/ResultListModel.h"
 
 namespace {
-
-QApplication& offscreenApplication()
-{
-    static int argc = 1;
-    static char name[] = "corvane-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        corvane::prepareApplicationEnvironment();
-        auto* created = new QApplication(argc, argv);
-        corvane::setUpApplication(*created);
-        return created;
-    }();
-    return *application;
-}
 
 class CollectingFrontEnd : public corvane::RunFrontEnd {
 public:
@@ -72,7 +59,7 @@ long residentKilobytes()
 // 117,600 rows into the list's model, shown in a view, in batches as a run delivers them.
 static void BM_ResultListFill(benchmark::State& state)
 {
-    offscreenApplication();
+    benchApplication();
     const std::vector<corvane::CandidateName> rows = largestRunRows();
     const std::size_t batch = 2000;
     double peakMegabytes = 0;
@@ -113,7 +100,7 @@ BENCHMARK(BM_ResultListFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 // rows, and the list on screen again.
 static void BM_FilterAndRebuild117600(benchmark::State& state)
 {
-    offscreenApplication();
+    benchApplication();
     std::string resultBodies;
     for (const corvane::CandidateName& row : largestRunRows()) resultBodies.append(row.body()).append("\r\n");
     corvane::FilterSettings settings;

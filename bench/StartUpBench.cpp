@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -17,21 +19,6 @@
 
 namespace {
 
-QApplication& startUpApplication()
-{
-    static int argc = 1;
-    static char name[] = "corvane-bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        corvane::prepareApplicationEnvironment();
-        auto* created = new QApplication(argc, argv);
-        corvane::setUpApplication(*created);
-        return created;
-    }();
-    return *application;
-}
-
 // From constructing the main window to the window shown and the first pass of
 // the event loop over its start-up tasks (content service started, probe
 // running on its worker): what a start costs before the user can type. The
@@ -41,7 +28,7 @@ QApplication& startUpApplication()
 // loop was busy while the probe ran (the window never waits for the probe).
 void BM_StartUp_MainWindowShown(benchmark::State& state)
 {
-    startUpApplication();
+    benchApplication();
     const bool probe = state.range(0) != 0;
     corvane::testing::TemporaryHome home;
     double decidedMilliseconds = 0;
