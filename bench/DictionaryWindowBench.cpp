@@ -105,6 +105,11 @@ BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, pinyin_start, "P20111229/html2/")
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, radical_start, "P20111229/html/")
     ->Unit(benchmark::kMillisecond)->Iterations(5);
+// The largest pages behind them: the initial Y and the radical 水.
+BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, pinyin_y, "P20111229/html2/py-y.html")
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, radical_85, "P20111229/html/r85.html")
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
