@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kIndexStyle =
     ".chars a{display:inline-block;min-width:1.6em;text-align:center;font-size:18px}"
     "h3{font-size:15px;margin:10px 0 2px}.letters a{margin-right:8px;font-size:16px}"
-    ".syllables a{margin-right:8px}";
+    ".syllables a{margin-right:8px}.headings th{vertical-align:middle}";
 constexpr std::string_view kByPinyin = "按拼音查字";
 constexpr std::string_view kByRadical = "按部首查字";
 constexpr std::string_view kOthers = "其他符号";
@@ -114,7 +114,7 @@ std::string pinyinStartPage(const std::map<char, Syllables>& byLetter, bool hasO
     std::string page = indexPageStart(std::string(kByPinyin) + " - 新华字典", "新华字典 · " + std::string(kByPinyin),
                                       "<a href=\"../html/\">" + std::string(kByRadical) + "</a>");
     appendLetterRow(page, byLetter, hasOthers, 0);
-    page += "<table>\n";
+    page += "<table class=\"headings\">\n";
     for (const auto& [letter, syllables] : byLetter) {
         const std::string file = pinyinInitialFile(letter);
         page += "<tr><th id=\"";
@@ -199,7 +199,7 @@ std::string radicalStartPage(bool hasOthers)
     std::string page = indexPageStart(std::string(kByRadical) + " - 新华字典",
                                       "新华字典 · " + std::string(kByRadical) + "（康熙部首）",
                                       "<a href=\"../html2/\">" + std::string(kByPinyin) + "</a>");
-    page += "<table>\n";
+    page += "<table class=\"headings\">\n";
     for (const auto& [strokes, radicals] : radicalsByStrokes()) {
         page += "<tr><th>" + std::to_string(strokes) + "画</th><td class=\"chars\">";
         for (const auto* radical : radicals) {
