@@ -17,9 +17,11 @@ constexpr std::string_view kIndexStyle =
     ".chars a{display:inline-block;min-width:1.6em;text-align:center;font-size:18px}"
     "h3{font-size:15px;margin:10px 0 2px}.letters a{margin-right:8px;font-size:16px}"
     ".syllables a{margin-right:8px}.headings th{vertical-align:middle}";
-constexpr std::string_view kByPinyin = "按拼音查字";
-constexpr std::string_view kByRadical = "按部首查字";
-constexpr std::string_view kOthers = "其他符号";
+const std::string kDictionary = "新华字典";
+const std::string kByPinyin = "按拼音查字";
+const std::string kByRadical = "按部首查字";
+const std::string kOthers = "其他符号";
+const std::string kOtherFile(kOtherEntriesFile);
 
 using Entries = std::vector<const DictionaryEntry*>;
 using Pages = std::map<std::string, std::string, std::less<>>;
@@ -37,6 +39,12 @@ Entries entriesByCommonness()
     });
     return sorted;
 }
+
+// <a href="href">text</a>; both are our own ASCII or table text, nothing from a request.
+std::string link(const std::string& href, const std::string& text) { return "<a href=\"" + href + "\">" + text + "</a>"; }
+
+const std::string kToPinyinIndex = link("../html2/", kByPinyin);
+const std::string kToRadicalIndex = link("../html/", kByRadical);
 
 void appendCharacterLink(std::string& page, const DictionaryEntry& entry)
 {
@@ -56,25 +64,19 @@ void appendCharacterLinks(std::string& page, const Entries& entries)
     for (const auto* entry : entries) appendCharacterLink(page, *entry);
 }
 
-std::string indexPageStart(std::string_view title, std::string_view heading, std::string_view navigation)
+// Title "<part> - <index> - 新华字典", heading "新华字典 · <index> · <part>", and the navigation line.
+std::string indexPageStart(const std::string& index, const std::string& part, const std::string& navigation)
 {
-    std::string page = pageStart(title, kIndexStyle);
-    page += "<h1>";
-    page += heading;
-    page += "</h1>\n<p class=\"nav\">";
-    page += navigation;
-    page += "</p>\n";
+    std::string page = pageStart((part.empty() ? "" : part + " - ") + index + " - " + kDictionary, kIndexStyle);
+    page += "<h1>" + kDictionary + " · " + index + (part.empty() ? "" : " · " + part) + "</h1>\n";
+    page += "<p class=\"nav\">" + navigation + "</p>\n";
     return page;
 }
 
-std::string othersPage(std::string_view indexName, std::string_view startLink, const Entries& others)
+// The entries of an index without a reading or a radical: symbols, bopomofo, letters.
+std::string othersPage(const std::string& index, const std::string& otherIndexLink, const Entries& others)
 {
-    std::string title = std::string(kOthers) + " - " + std::string(indexName) + " - 新华字典";
-    std::string navigation = "<a href=\"./\">" + std::string(indexName) + "</a>";
-    navigation += " | ";
-    navigation += startLink;
-    std::string page = indexPageStart(title, "新华字典 · " + std::string(indexName) + " · " + std::string(kOthers),
-                                      navigation);
+    std::string page = indexPageStart(index, kOthers, link("./", index) + " | " + otherIndexLink);
     page += "<p class=\"chars\">";
     appendCharacterLinks(page, others);
     page += "</p>\n";
@@ -99,11 +101,9 @@ void appendLetterRow(std::string& page, const std::map<char, Syllables>& byLette
             page += "</b> ";
             continue;
         }
-        page += "<a href=\"" + pinyinInitialFile(letter) + "\">";
-        page += upper(letter);
-        page += "</a>";
+        page += link(pinyinInitialFile(letter), std::string(1, upper(letter)));
     }
-    if (hasOthers) page += "<a href=\"" + std::string(kOtherEntriesFile) + "\">其他</a>";
+    if (hasOthers) page += link(kOtherFile, "其他");
     page += "</p>\n";
 }
 
@@ -111,24 +111,20 @@ void appendLetterRow(std::string& page, const std::map<char, Syllables>& byLette
 // The ids keep the old addresses html2/#py-wang and html2/#w landing on their syllable.
 std::string pinyinStartPage(const std::map<char, Syllables>& byLetter, bool hasOthers)
 {
-    std::string page = indexPageStart(std::string(kByPinyin) + " - 新华字典", "新华字典 · " + std::string(kByPinyin),
-                                      "<a href=\"../html/\">" + std::string(kByRadical) + "</a>");
+    std::string page = indexPageStart(kByPinyin, "", kToRadicalIndex);
     appendLetterRow(page, byLetter, hasOthers, 0);
     page += "<table class=\"headings\">\n";
     for (const auto& [letter, syllables] : byLetter) {
         const std::string file = pinyinInitialFile(letter);
         page += "<tr><th id=\"";
         page += letter;
-        page += "\"><a href=\"" + file + "\">";
-        page += upper(letter);
-        page += "</a></th><td class=\"syllables\">";
+        page += "\">" + link(file, std::string(1, upper(letter))) + "</th><td class=\"syllables\">";
         for (const auto& [syllable, entries] : syllables)
             page += "<a id=\"py-" + syllable + "\" href=\"" + file + "#py-" + syllable + "\">" + syllable + "</a> ";
         page += "</td></tr>\n";
     }
     if (hasOthers) {
-        page += "<tr><th id=\"other\">其他</th><td><a href=\"" + std::string(kOtherEntriesFile) + "\">" +
-                std::string(kOthers) + "</a></td></tr>\n";
+        page += "<tr><th id=\"other\">其他</th><td>" + link(kOtherFile, kOthers) + "</td></tr>\n";
     }
     page += "</table>\n";
     appendPageEnd(page);
@@ -138,13 +134,10 @@ std::string pinyinStartPage(const std::map<char, Syllables>& byLetter, bool hasO
 std::string pinyinInitialPage(const std::map<char, Syllables>& byLetter, bool hasOthers, char letter,
                               const Syllables& syllables)
 {
-    const std::string upperLetter(1, upper(letter));
-    std::string page = indexPageStart(upperLetter + " - " + std::string(kByPinyin) + " - 新华字典",
-                                      "新华字典 · " + std::string(kByPinyin) + " · " + upperLetter,
-                                      "<a href=\"./\">拼音索引</a> | <a href=\"../html/\">" + std::string(kByRadical) + "</a>");
+    std::string page = indexPageStart(kByPinyin, std::string(1, upper(letter)), link("./", "拼音索引") + " | " + kToRadicalIndex);
     appendLetterRow(page, byLetter, hasOthers, letter);
     page += "<p class=\"syllables\">";
-    for (const auto& [syllable, entries] : syllables) page += "<a href=\"#py-" + syllable + "\">" + syllable + "</a> ";
+    for (const auto& [syllable, entries] : syllables) page += link("#py-" + syllable, syllable) + " ";
     page += "</p>\n";
     for (const auto& [syllable, entries] : syllables) {
         page += "<h3 id=\"py-" + syllable + "\">" + syllable + "</h3>\n<p class=\"chars\">";
@@ -173,7 +166,7 @@ Pages buildPinyinPages()
     for (const auto& [letter, syllables] : byLetter)
         pages.emplace(pinyinInitialFile(letter), pinyinInitialPage(byLetter, !others.empty(), letter, syllables));
     if (!others.empty())
-        pages.emplace(kOtherEntriesFile, othersPage(kByPinyin, "<a href=\"../html/\">" + std::string(kByRadical) + "</a>", others));
+        pages.emplace(kOtherFile, othersPage(kByPinyin, kToRadicalIndex, others));
     return pages;
 }
 
@@ -196,9 +189,8 @@ std::map<int, std::vector<const KangxiRadical*>> radicalsByStrokes()
 // The start page: the radical table. The ids keep the old addresses html/#r96 landing on their radical.
 std::string radicalStartPage(bool hasOthers)
 {
-    std::string page = indexPageStart(std::string(kByRadical) + " - 新华字典",
-                                      "新华字典 · " + std::string(kByRadical) + "（康熙部首）",
-                                      "<a href=\"../html2/\">" + std::string(kByPinyin) + "</a>");
+    std::string page = pageStart(kByRadical + " - " + kDictionary, kIndexStyle);
+    page += "<h1>" + kDictionary + " · " + kByRadical + "（康熙部首）</h1>\n<p class=\"nav\">" + kToPinyinIndex + "</p>\n";
     page += "<table class=\"headings\">\n";
     for (const auto& [strokes, radicals] : radicalsByStrokes()) {
         page += "<tr><th>" + std::to_string(strokes) + "画</th><td class=\"chars\">";
@@ -210,7 +202,7 @@ std::string radicalStartPage(bool hasOthers)
         page += "</td></tr>\n";
     }
     page += "</table>\n";
-    if (hasOthers) page += "<p><a href=\"" + std::string(kOtherEntriesFile) + "\">" + std::string(kOthers) + "</a></p>\n";
+    if (hasOthers) page += "<p>" + link(kOtherFile, kOthers) + "</p>\n";
     appendPageEnd(page);
     return page;
 }
@@ -218,20 +210,19 @@ std::string radicalStartPage(bool hasOthers)
 std::string radicalPage(const KangxiRadical& radical, const std::map<int, Entries>& byResidual)
 {
     const auto& radicals = kangxiRadicals();
-    std::string page = pageStart(std::string(radical.character) + "部 - " + std::string(kByRadical) + " - 新华字典",
-                                 kIndexStyle);
-    page += "<h1>新华字典 · " + radicalName(radical) + "</h1>\n<p class=\"nav\"><a href=\"./#r" +
-            std::to_string(radical.number) + "\">部首表</a>";
+    std::string page = pageStart(std::string(radical.character) + "部 - " + kByRadical + " - " + kDictionary, kIndexStyle);
+    page += "<h1>" + kDictionary + " · " + radicalName(radical) + "</h1>\n<p class=\"nav\">";
+    page += link("./#r" + std::to_string(radical.number), "部首表");
     // The neighbours in the Kangxi order, for reading on without the table.
     if (radical.number > 1) {
         const auto& previous = radicals[static_cast<std::size_t>(radical.number - 2)];
-        page += " | <a href=\"" + radicalFile(previous.number) + "\">上一部 " + std::string(previous.character) + "</a>";
+        page += " | " + link(radicalFile(previous.number), "上一部 " + std::string(previous.character));
     }
     if (radical.number < static_cast<int>(radicals.size())) {
         const auto& next = radicals[static_cast<std::size_t>(radical.number)];
-        page += " | <a href=\"" + radicalFile(next.number) + "\">下一部 " + std::string(next.character) + "</a>";
+        page += " | " + link(radicalFile(next.number), "下一部 " + std::string(next.character));
     }
-    page += " | <a href=\"../html2/\">" + std::string(kByPinyin) + "</a></p>\n";
+    page += " | " + kToPinyinIndex + "</p>\n";
     for (const auto& [residual, entries] : byResidual) {
         page += "<p class=\"chars\"><b>" + std::to_string(residual) + "画</b> ";
         appendCharacterLinks(page, entries);
@@ -258,7 +249,7 @@ Pages buildRadicalPages()
     for (std::size_t i = 0; i < radicals.size(); ++i)
         pages.emplace(radicalFile(radicals[i].number), radicalPage(radicals[i], byRadical[i]));
     if (!others.empty())
-        pages.emplace(kOtherEntriesFile, othersPage(kByRadical, "<a href=\"../html2/\">" + std::string(kByPinyin) + "</a>", others));
+        pages.emplace(kOtherFile, othersPage(kByRadical, kToPinyinIndex, others));
     return pages;
 }
 
