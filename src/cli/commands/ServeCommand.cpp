@@ -10,11 +10,14 @@
 #include <iostream>
 #include <memory>
 #include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <thread>
 
 #include "cli/CommandLine.h"
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
+#include "registration/BackgroundRegistry.h"
 
 namespace corvane::cli {
 namespace {
@@ -26,6 +29,16 @@ bool readPort(const std::string& text, int& port)
         if (c < '0' || c > '9') return false;
     port = std::stoi(text);
     return port <= 65535;
+}
+
+// What became of the registry named with --registry, on stderr.
+void tellRegistry(Invocation& invocation, const RegistryState& registry)
+{
+    if (registry.phase == RegistryPhase::Loaded) {
+        invocation.note(registrySummaryText(registry.registry->summary()));
+    } else if (registry.phase == RegistryPhase::Refused) {
+        invocation.note("没有载入公司名录 " + invocation.value("--registry") + "：" + registry.refusal);
+    }
 }
 
 bool isReadableFile(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
@@ -54,8 +67,8 @@ int runServe(Invocation& invocation)
     options.host = invocation.rawValue("--host", "127.0.0.1");
     if (!readPort(invocation.rawValue("--port", "0"), options.port)) return invocation.usageError("--port needs a number 0-65535");
     ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
-    for (const std::string& path : {files.versionFile, files.registryFile})
-        if (!path.empty() && !isReadableFile(path)) return invocation.usageError("cannot read " + path);
+    if (!files.versionFile.empty() && !isReadableFile(files.versionFile))
+        return invocation.usageError("cannot read " + files.versionFile);
     if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
     setContentSiteFiles(files);
 
@@ -74,8 +87,22 @@ int runServe(Invocation& invocation)
         return invocation.usageError(error);
     }
     invocation.printLine(service.baseUrl());
+    // The registry loads in the background (set above); what came of it is told
+    // once it is known, while the stop signals are watched.
+    bool told = files.registryFile.empty();
+    if (!told) invocation.note("正在载入公司名录 " + invocation.value("--registry"));
+    const timespec noWait{0, 0};
+    bool stopping = false;
+    while (!told && !stopping) {
+        const RegistryState registry = contentRegistry().waitUntilSettled(std::chrono::milliseconds(100));
+        if (registry.phase != RegistryPhase::Loading) {
+            tellRegistry(invocation, registry);
+            told = true;
+        }
+        stopping = sigtimedwait(&stopSignals, nullptr, &noWait) > 0;
+    }
     int received = 0;
-    sigwait(&stopSignals, &received);
+    if (!stopping) sigwait(&stopSignals, &received);
     stopWithinASecond(service);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return 0;
