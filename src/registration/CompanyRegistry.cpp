@@ -153,13 +153,18 @@ void CompanyRegistry::buildIndex()
     const auto names = static_cast<std::uint32_t>(size());
     const std::size_t lists = listCountFor(m_text.size());
     const std::size_t mask = lists - 1;
-    // While building: the name last put in each list + 1, so a name counts once per list.
-    std::vector<std::uint32_t> lastName(lists, 0);
-    std::vector<std::uint32_t> counts(lists + 1, 0);
+    // While building, side by side so one cache line serves both: the name last
+    // put in the list + 1 (a name counts once per list), and the list's count,
+    // later its write position.
+    struct ListBuild {
+        std::uint32_t lastName = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<ListBuild> building(lists);
     m_firstNamesOfCharacter.assign(65536, {});
 
     // The lists of one name's pairs. Those of the next name are fetched while
-    // this name's are used: nearly every list start of a large index misses the cache.
+    // this name's are used: nearly every list of a large index misses the cache.
     std::vector<std::uint32_t> pairs, nextPairs;
     const auto listsOf = [&](std::uint32_t id, std::vector<std::uint32_t>& out) {
         out.clear();
@@ -168,8 +173,7 @@ void CompanyRegistry::buildIndex()
         forEachCode(name(id), [&](std::uint16_t code) {
             if (previous != 0) {
                 out.push_back(listOf(previous << 16 | code, mask));
-                __builtin_prefetch(&lastName[out.back()]);
-                __builtin_prefetch(&counts[out.back()]);
+                __builtin_prefetch(&building[out.back()]);
             }
             previous = code;
         });
@@ -185,22 +189,23 @@ void CompanyRegistry::buildIndex()
             if (first.size() <= kMaxMatches && (first.empty() || first.back() != id)) first.push_back(id);
         });
         for (std::uint32_t list : pairs) {
-            if (lastName[list] == id + 1) continue;
-            lastName[list] = id + 1;
-            ++counts[list];
+            ListBuild& entry = building[list];
+            if (entry.lastName == id + 1) continue;
+            entry.lastName = id + 1;
+            ++entry.count;
         }
     }
 
-    // Each list starts where the one before ends; counts becomes the list starts.
+    // Each list starts where the one before ends.
+    m_listStarts.resize(lists + 1);
     std::uint32_t begin = 0;
-    for (std::uint32_t& count : counts) {
-        const std::uint32_t n = count;
-        count = begin;
-        begin += n;
+    for (std::size_t list = 0; list < lists; ++list) {
+        m_listStarts[list] = begin;
+        begin += building[list].count;
+        building[list] = {0, m_listStarts[list]};
     }
+    m_listStarts[lists] = begin;
     m_postings.assign(begin, 0);
-    std::vector<std::uint32_t> cursor(counts.begin(), counts.end() - 1);
-    std::fill(lastName.begin(), lastName.end(), 0);
 
     // Second pass: write the name numbers.
     listsOf(0, nextPairs);
@@ -208,12 +213,12 @@ void CompanyRegistry::buildIndex()
         pairs.swap(nextPairs);
         listsOf(id + 1, nextPairs);
         for (std::uint32_t list : pairs) {
-            if (lastName[list] == id + 1) continue;
-            lastName[list] = id + 1;
-            m_postings[cursor[list]++] = id;
+            ListBuild& entry = building[list];
+            if (entry.lastName == id + 1) continue;
+            entry.lastName = id + 1;
+            m_postings[entry.count++] = id;
         }
     }
-    m_listStarts = std::move(counts);
     for (auto& first : m_firstNamesOfCharacter) first.shrink_to_fit();
 }
 

@@ -70,15 +70,16 @@ int runServe(Invocation& invocation)
     if (!files.versionFile.empty() && !isReadableFile(files.versionFile))
         return invocation.usageError("cannot read " + files.versionFile);
     if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
-    setContentSiteFiles(files);
 
-    // The serving threads inherit the blocked signals; only sigwait below sees them.
+    // The serving threads and the registry's loading thread inherit the blocked
+    // signals; only the waits below see them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    setContentSiteFiles(files);  // starts loading the registry
 
     ContentService service(options);
     std::string error;
