@@ -161,7 +161,8 @@ void CompanyRegistry::buildIndex()
         std::uint32_t count = 0;
     };
     std::vector<ListBuild> building(lists);
-    m_firstNamesOfCharacter.assign(65536, {});
+    // The same for each single character, whose list keeps only its first kMaxMatches + 1 names.
+    std::vector<ListBuild> characters(65536);
 
     // The lists of one name's pairs. Those of the next name are fetched while
     // this name's are used: nearly every list of a large index misses the cache.
@@ -185,8 +186,10 @@ void CompanyRegistry::buildIndex()
         pairs.swap(nextPairs);
         listsOf(id + 1, nextPairs);
         forEachCode(name(id), [&](std::uint16_t code) {
-            std::vector<std::uint32_t>& first = m_firstNamesOfCharacter[code];
-            if (first.size() <= kMaxMatches && (first.empty() || first.back() != id)) first.push_back(id);
+            ListBuild& entry = characters[code];
+            if (entry.lastName == id + 1 || entry.count > kMaxMatches) return;
+            entry.lastName = id + 1;
+            ++entry.count;
         });
         for (std::uint32_t list : pairs) {
             ListBuild& entry = building[list];
@@ -206,12 +209,27 @@ void CompanyRegistry::buildIndex()
     }
     m_listStarts[lists] = begin;
     m_postings.assign(begin, 0);
+    m_firstNameStarts.resize(characters.size() + 1);
+    begin = 0;
+    for (std::size_t code = 0; code < characters.size(); ++code) {
+        m_firstNameStarts[code] = begin;
+        begin += characters[code].count;
+        characters[code] = {0, m_firstNameStarts[code]};
+    }
+    m_firstNameStarts[characters.size()] = begin;
+    m_firstNames.assign(begin, 0);
 
     // Second pass: write the name numbers.
     listsOf(0, nextPairs);
     for (std::uint32_t id = 0; id < names; ++id) {
         pairs.swap(nextPairs);
         listsOf(id + 1, nextPairs);
+        forEachCode(name(id), [&](std::uint16_t code) {
+            ListBuild& entry = characters[code];
+            if (entry.lastName == id + 1 || entry.count == m_firstNameStarts[code + 1]) return;
+            entry.lastName = id + 1;
+            m_firstNames[entry.count++] = id;
+        });
         for (std::uint32_t list : pairs) {
             ListBuild& entry = building[list];
             if (entry.lastName == id + 1) continue;
@@ -219,7 +237,6 @@ void CompanyRegistry::buildIndex()
             m_postings[entry.count++] = id;
         }
     }
-    for (auto& first : m_firstNamesOfCharacter) first.shrink_to_fit();
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> CompanyRegistry::pairList(std::uint32_t pair) const
@@ -238,9 +255,10 @@ CompanyRegistry::Matches CompanyRegistry::query(std::string_view keyGbk, std::si
     if (codes.empty()) return matches;
 
     if (codes.size() == 1) {
-        const std::vector<std::uint32_t>& first = m_firstNamesOfCharacter[codes[0]];
-        for (std::size_t k = 0; k < first.size() && k < limit; ++k) matches.names.push_back(name(first[k]));
-        matches.more = first.size() > limit;
+        const std::uint32_t* first = m_firstNames.data() + m_firstNameStarts[codes[0]];
+        const std::size_t count = m_firstNameStarts[codes[0] + 1] - m_firstNameStarts[codes[0]];
+        for (std::size_t k = 0; k < count && k < limit; ++k) matches.names.push_back(name(first[k]));
+        matches.more = count > limit;
         return matches;
     }
 
@@ -285,11 +303,8 @@ CompanyRegistry::Matches CompanyRegistry::query(std::string_view keyGbk, std::si
 
 std::size_t CompanyRegistry::memoryBytes() const
 {
-    std::size_t bytes = m_text.capacity() +
-                        sizeof(std::uint32_t) * (m_starts.capacity() + m_listStarts.capacity() + m_postings.capacity());
-    bytes += m_firstNamesOfCharacter.capacity() * sizeof(std::vector<std::uint32_t>);
-    for (const auto& first : m_firstNamesOfCharacter) bytes += first.capacity() * sizeof(std::uint32_t);
-    return bytes;
+    return m_text.capacity() + sizeof(std::uint32_t) * (m_starts.capacity() + m_listStarts.capacity() + m_postings.capacity() +
+                                                         m_firstNameStarts.capacity() + m_firstNames.capacity());
 }
 
 std::string registrySummaryText(const RegistryLoadSummary& summary)

@@ -76,8 +76,10 @@ private:
     // is m_postings[m_listStarts[b], m_listStarts[b + 1]), ascending name numbers.
     std::vector<std::uint32_t> m_listStarts;
     std::vector<std::uint32_t> m_postings;
-    // The first kMaxMatches + 1 names holding each single character, by character code.
-    std::vector<std::vector<std::uint32_t>> m_firstNamesOfCharacter;
+    // The first kMaxMatches + 1 names holding each single character: those of
+    // character code c are m_firstNames[m_firstNameStarts[c], m_firstNameStarts[c + 1]).
+    std::vector<std::uint32_t> m_firstNameStarts;
+    std::vector<std::uint32_t> m_firstNames;
 };
 
 // One line about a loaded registry: how many names, the encoding, what was left out (GBK).
