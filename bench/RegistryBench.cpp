@@ -292,6 +292,7 @@ long statusKilobytes(const char* field)
 
 struct ChildLoad {
     double seconds = 0;
+    double cpuSeconds = 0;     // user and system time of the child: the machine may be busy
     double peakMegabytes = 0;  // what the load added to the process at its peak
     double names = 0;
     bool loaded = false;
@@ -318,9 +319,12 @@ ChildLoad loadInAChild(const std::filesystem::path& file)
     const bool read = ::read(ends[0], report, sizeof report) == static_cast<ssize_t>(sizeof report);
     ::close(ends[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     ChildLoad result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.peakMegabytes = report[0];
     result.names = report[1];
     result.loaded = read && report[1] >= 0;
@@ -341,6 +345,7 @@ void reportChildLoad(benchmark::State& state, const std::filesystem::path& file)
     state.counters["names"] = load.names;
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
     state.counters["load_peak_MB"] = load.peakMegabytes;
+    state.counters["load_cpu_s"] = load.cpuSeconds;
 }
 
 }  // namespace
