@@ -32,8 +32,9 @@ struct RegistryLoadSummary {
 class CompanyRegistry {
 public:
     // Largest file loaded. Loading the worst file this admits (lines of random
-    // characters just short of kMaxNameBytes) peaks near 420 MB; a registry of
-    // a million real names (34 MB as UTF-8) near 150 MB (bench/RegistryBench.cpp).
+    // ASCII just short of kMaxNameBytes) adds about 360 MB at its peak; a million
+    // real names (38 MB as UTF-8) add about 130 MB and hold 92 MB once loaded
+    // (bench/RegistryBench.cpp).
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
     static constexpr std::size_t kMaxMatches = 200;
     // A line longer than this (bytes, GBK) is no company name.
