@@ -2,11 +2,14 @@
 // million names made by the program's own auto modes, with region prefixes and
 // industry suffixes. The file is made once (in a child process, so the loading
 // benchmark's peak memory is its own) and kept in the temporary folder.
+// Beside it, the worst files the size limit admits, each loaded in a child
+// process of its own to measure the memory a load takes at its peak.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -22,6 +25,7 @@
 #include "platform/GbkConversion.h"
 #include "registration/CompanyRegistry.h"
 #include "registration/DuplicateQueryAnswer.h"
+#include "registration/RegistryFileLoad.h"
 #include "registration/RegistrationWords.h"
 
 namespace {
@@ -228,3 +232,137 @@ static void BM_Registry1M_Answer(benchmark::State& state)
     reportLatencies(state, microseconds);
 }
 BENCHMARK(BM_Registry1M_Answer)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+namespace {
+
+// Files just under the size limit that cost the most to index: lines of random
+// characters just short of the longest name (every pair new), and short lines
+// (as many names as the limit admits).
+enum class WorstFile { GbkLongLines, Utf8LongLines, AsciiLongLines, ShortLines };
+
+std::filesystem::path worstFilePath(WorstFile kind)
+{
+    static const char* const names[] = {"gbk-long", "utf8-long", "ascii-long", "short"};
+    return std::filesystem::temp_directory_path() /
+           ("corvane-bench-registry-worst-" + std::string(names[static_cast<int>(kind)]) + "-v1.txt");
+}
+
+void writeWorstFile(WorstFile kind, const std::filesystem::path& path)
+{
+    std::mt19937_64 random(7);
+    const auto hanzi = [&] {  // a GB 2312 hanzi, as GBK
+        std::string character(2, '\0');
+        character[0] = static_cast<char>(0xB0 + random() % 40);
+        character[1] = static_cast<char>(0xA1 + random() % 94);
+        return character;
+    };
+    const std::size_t limit = corvane::CompanyRegistry::kMaxFileBytes - 4096;
+    std::string text;
+    text.reserve(limit + 1024);
+    while (true) {
+        std::string line;
+        switch (kind) {
+        case WorstFile::GbkLongLines:
+        case WorstFile::Utf8LongLines:
+            while (line.size() + 2 <= corvane::CompanyRegistry::kMaxNameBytes) line += hanzi();
+            if (kind == WorstFile::Utf8LongLines) line = corvane::gbkToUtf8(line);
+            break;
+        case WorstFile::AsciiLongLines:
+            while (line.size() < corvane::CompanyRegistry::kMaxNameBytes) line += static_cast<char>(0x21 + random() % 94);
+            break;
+        case WorstFile::ShortLines: line = hanzi() + hanzi(); break;
+        }
+        if (text.size() + line.size() + 1 > limit) break;
+        text.append(line).append("\n");
+    }
+    const std::filesystem::path partial = path.string() + ".part";
+    std::ofstream(partial, std::ios::binary) << text;
+    std::filesystem::rename(partial, path);
+}
+
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    }
+    return 0;
+}
+
+struct ChildLoad {
+    double seconds = 0;
+    double cpuSeconds = 0;     // user and system time of the child: the machine may be busy
+    double peakMegabytes = 0;  // what the load added to the process at its peak
+    double names = 0;
+    bool loaded = false;
+};
+
+// Loads the file in a child process and reports its time and peak memory.
+ChildLoad loadInAChild(const std::filesystem::path& file)
+{
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        const long before = statusKilobytes("VmRSS:");
+        const corvane::RegistryLoadResult loaded = corvane::loadCompanyRegistry(file);
+        const double report[2] = {static_cast<double>(statusKilobytes("VmHWM:") - before) / 1024,
+                                  loaded.registry ? static_cast<double>(loaded.registry->size()) : -1.0};
+        if (::write(ends[1], report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(1);
+        _exit(0);
+    }
+    ::close(ends[1]);
+    double report[2] = {0, -1};
+    const bool read = ::read(ends[0], report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    ::close(ends[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    ChildLoad result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.peakMegabytes = report[0];
+    result.names = report[1];
+    result.loaded = read && report[1] >= 0;
+    return result;
+}
+
+void reportChildLoad(benchmark::State& state, const std::filesystem::path& file)
+{
+    ChildLoad load;
+    for (auto _ : state) {
+        load = loadInAChild(file);
+        if (!load.loaded) {
+            state.SkipWithError("the registry file was not loaded");
+            return;
+        }
+        state.SetIterationTime(load.seconds);
+    }
+    state.counters["names"] = load.names;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    state.counters["load_peak_MB"] = load.peakMegabytes;
+    state.counters["load_cpu_s"] = load.cpuSeconds;
+}
+
+}  // namespace
+
+// Peak memory and time of loading a million names, in a process of its own. Aim: 3 s, 300 MB.
+static void BM_Registry1M_LoadPeak(benchmark::State& state) { reportChildLoad(state, registryFile()); }
+BENCHMARK(BM_Registry1M_LoadPeak)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// The worst files the size limit admits: the bound of CompanyRegistry.h.
+static void BM_RegistryWorstFile_LoadPeak(benchmark::State& state)
+{
+    const auto kind = static_cast<WorstFile>(state.range(0));
+    static const char* const labels[] = {"GBK lines of 150 random hanzi", "UTF-8 lines of 150 random hanzi",
+                                         "lines of 300 random ASCII", "lines of 2 random hanzi"};
+    state.SetLabel(labels[state.range(0)]);
+    const std::filesystem::path file = worstFilePath(kind);
+    if (!std::filesystem::exists(file)) writeWorstFile(kind, file);
+    reportChildLoad(state, file);
+}
+BENCHMARK(BM_RegistryWorstFile_LoadPeak)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

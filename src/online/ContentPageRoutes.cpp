@@ -1,8 +1,6 @@
 #include "online/ContentPageRoutes.h"
 
 #include <ctime>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 #include "balance/ChineseCalendar.h"
@@ -11,7 +9,6 @@
 #include "online/pages/ArticlePages.h"
 #include "online/pages/ContentPages.h"
 #include "online/pages/HtmlPage.h"
-#include "registration/CompanyRegistry.h"
 #include "registration/DuplicateQueryAnswer.h"
 #include "shell/ProductInfo.h"
 
@@ -73,21 +70,7 @@ std::string aboutPage()
     return page;
 }
 
-// The registry named by the service's settings, loaded once per file; a load
-// that failed is not retried on every query.
-const CompanyRegistry* currentRegistry()
-{
-    static std::mutex mutex;
-    static std::string loadedPath;
-    static std::unique_ptr<CompanyRegistry> registry;
-    const std::string path = contentSiteFiles().registryFile;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (path != loadedPath) {
-        loadedPath = path;
-        registry = path.empty() ? nullptr : loadCompanyRegistry(path).registry;
-    }
-    return registry.get();
-}
+bool isIndexFile(std::string_view rest) { return rest.empty() || rest == "index.html" || rest == "index.htm"; }
 
 }  // namespace
 
@@ -122,7 +105,8 @@ ContentAnswer documentsAnswer(const ContentRequest&) { return pageAnswer(documen
 
 ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
 {
-    return pageAnswer(corvane::duplicateQueryAnswer(currentRegistry(), queryValue(request, "key").value_or("")));
+    // The state holds the registry for as long as this query uses it; a load under way is never waited for.
+    return pageAnswer(corvane::duplicateQueryAnswer(contentRegistry().current(), queryValue(request, "key").value_or("")));
 }
 
 ContentAnswer aboutAnswer(const ContentRequest&) { return pageAnswer(aboutPage()); }

@@ -43,7 +43,15 @@ std::optional<std::string> readSmallFile(const std::string& path)
 void setContentSiteFiles(ContentSiteFiles newFiles)
 {
     std::lock_guard<std::mutex> lock(filesMutex());
+    if (newFiles.registryFile != files().registryFile) contentRegistry().load(newFiles.registryFile);
     files() = std::move(newFiles);
+}
+
+BackgroundRegistry& contentRegistry()
+{
+    // Never destroyed, like the files: its loading thread may outlive main.
+    static auto* registry = new BackgroundRegistry;
+    return *registry;
 }
 
 ContentSiteFiles contentSiteFiles()

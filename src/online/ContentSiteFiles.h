@@ -6,13 +6,15 @@
 //  - version file: replaces the built-in version file (`--version-file FILE`);
 //    it is read afresh on every request, so it can be edited while serving.
 //  - registry file: the company registry of the duplicate-name page
-//    (`--registry FILE`, one name a line, UTF-8 or GBK); read by that page.
+//    (`--registry FILE`, one name a line, UTF-8 or GBK); naming another file
+//    starts loading it in the background (contentRegistry).
 // Paths are UTF-8 file-system paths; empty means "not given".
 
 #include <optional>
 #include <string>
 
 #include "online/ContentRequest.h"
+#include "registration/BackgroundRegistry.h"
 
 namespace corvane {
 
@@ -23,6 +25,9 @@ struct ContentSiteFiles {
 
 void setContentSiteFiles(ContentSiteFiles files);
 ContentSiteFiles contentSiteFiles();
+
+// The registry of the registry file: loading, loaded or refused.
+BackgroundRegistry& contentRegistry();
 
 // The built-in version file: section "Corvane", the program's own version as the
 // latest, no download address, no forced versions, no stroke corrections.

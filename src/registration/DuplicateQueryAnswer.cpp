@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "registration/BackgroundRegistry.h"
 #include "registration/CompanyRegistry.h"
 #include "registration/GbkCharacters.h"
 #include "registration/RegistrationCheck.h"
@@ -10,6 +11,7 @@ namespace corvane {
 
 const std::string_view kNoDuplicateFoundText = "未查到重名";
 const std::string_view kNoRegistryLoadedText = "没有载入公司名录，未进行重名查询";
+const std::string_view kRegistryLoadingText = "正在载入公司名录，请稍后再查询";
 
 namespace {
 
@@ -50,6 +52,17 @@ void appendLine(std::string& answer, std::string_view line)
 
 std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk)
 {
+    RegistryState state;
+    // Not owned: the state lives only as long as this call.
+    if (registry) {
+        state.phase = RegistryPhase::Loaded;
+        state.registry = std::shared_ptr<const CompanyRegistry>(registry, [](const CompanyRegistry*) {});
+    }
+    return duplicateQueryAnswer(state, keyGbk);
+}
+
+std::string duplicateQueryAnswer(const RegistryState& state, std::string_view keyGbk)
+{
     // Spaces around the key are typing, not part of the name.
     const std::string valid = registration::validGbkPart(keyGbk);
     std::size_t first = valid.size(), last = 0, characters = 0;
@@ -73,8 +86,12 @@ std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_vi
         return answer;
     }
 
-    if (!registry) {
+    const CompanyRegistry* registry = state.phase == RegistryPhase::Loaded ? state.registry.get() : nullptr;
+    if (state.phase == RegistryPhase::Loading) {
+        appendLine(answer, kRegistryLoadingText);
+    } else if (!registry) {
         appendLine(answer, kNoRegistryLoadedText);
+        if (state.phase == RegistryPhase::Refused) appendLine(answer, "原因：" + shownSafely(state.refusal));
     } else {
         const CompanyRegistry::Matches matches = registry->query(key);
         if (matches.names.empty()) {

@@ -66,11 +66,12 @@ RegistryEncoding detectEncoding(const std::string& bytes, std::size_t start)
 
 // Walks the text from `start`, handing each valid character and line break to
 // emit(index, length); bytes that start no character of the encoding and control
-// characters other than tab are dropped. Returns the number of lines that lost any.
+// characters other than tab are dropped. Counts the lines that lost any and the bytes dropped.
 template <typename SequenceAt, typename Emit>
-std::size_t walkValidCharacters(const std::string& text, std::size_t start, SequenceAt&& sequenceAt, Emit&& emit)
+void walkValidCharacters(const std::string& text, std::size_t start, SequenceAt&& sequenceAt, Emit&& emit,
+                         RegistryText& counts)
 {
-    std::size_t lines = 0;
+    std::size_t lines = 0, dropped = 0;
     bool lineHasOddBytes = false;
     std::size_t i = start;
     while (i < text.size()) {
@@ -85,6 +86,7 @@ std::size_t walkValidCharacters(const std::string& text, std::size_t start, Sequ
         const std::size_t length = byte < 0x80 ? 1 : sequenceAt(text, i);
         if (length == 0 || (byte < 0x20 && byte != '\t') || byte == 0x7F) {
             lineHasOddBytes = true;
+            ++dropped;
             ++i;
             continue;
         }
@@ -92,7 +94,8 @@ std::size_t walkValidCharacters(const std::string& text, std::size_t start, Sequ
         i += length;
     }
     if (lineHasOddBytes) ++lines;
-    return lines;
+    counts.linesWithOddBytes = lines;
+    counts.droppedBytes = dropped;
 }
 
 std::size_t gbkSequenceAt(const std::string& text, std::size_t index)
@@ -168,13 +171,16 @@ RegistryText decodeRegistryText(std::string bytes)
     // Converted in place: what is kept never lies behind where it is written.
     std::size_t out = 0;
     if (result.encoding == RegistryEncoding::Utf8) {
-        result.linesWithOddBytes = walkValidCharacters(bytes, start, utf8SequenceAt, [&](std::size_t i, std::size_t length) {
-            out += writeAsGbk(bytes, i, length, out);
-        });
+        walkValidCharacters(
+            bytes, start, utf8SequenceAt,
+            [&](std::size_t i, std::size_t length) { out += writeAsGbk(bytes, i, length, out); }, result);
     } else {
-        result.linesWithOddBytes = walkValidCharacters(bytes, start, gbkSequenceAt, [&](std::size_t i, std::size_t length) {
-            for (std::size_t k = 0; k < length; ++k) bytes[out++] = bytes[i + k];
-        });
+        walkValidCharacters(
+            bytes, start, gbkSequenceAt,
+            [&](std::size_t i, std::size_t length) {
+                for (std::size_t k = 0; k < length; ++k) bytes[out++] = bytes[i + k];
+            },
+            result);
     }
     bytes.resize(out);
     result.gbk = std::move(bytes);

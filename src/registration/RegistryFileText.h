@@ -17,6 +17,7 @@ struct RegistryText {
     std::string gbk;
     RegistryEncoding encoding = RegistryEncoding::Ascii;
     std::size_t linesWithOddBytes = 0;  // lines that lost junk bytes or control characters
+    std::size_t droppedBytes = 0;       // the junk bytes and control characters themselves
 };
 
 // Takes the file's bytes; the buffer is reused where it can be.

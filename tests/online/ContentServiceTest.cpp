@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <future>
 #include <vector>
@@ -193,6 +194,7 @@ TEST(ContentPages, TheWindowsPagesAreServedAndOddAddressesAreNot)
     const std::string registry = (home.root() / "registry.txt").string();
     testing::writeWholeFile(registry, "苏州美达软件有限公司\n上海美达贸易有限公司\n杭州明星科技有限公司\n");
     setContentSiteFiles({"", registry});
+    contentRegistry().waitUntilSettled(std::chrono::seconds(10));
     ContentService service;
     ASSERT_TRUE(service.start());
     const std::string base = service.baseUrl();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -86,6 +87,13 @@ TEST(RegistrySetting, ThePathOfTheSettingsGoesToTheContentService)
 
     ASSERT_TRUE(writeSetting(SettingsSection, key, utf8ToGbk("名录.txt")));
     EXPECT_EQ(registryFileFromSettings(), programDataDirectory() + "名录.txt");
+
+    // The desktop program's service loads that file; one it cannot use is refused with the reason for its page.
+    applyRegistrySetting();
+    const RegistryState refused = contentRegistry().waitUntilSettled(std::chrono::seconds(10));
+    EXPECT_EQ(refused.phase, RegistryPhase::Refused);
+    EXPECT_EQ(refused.path, programDataDirectory() + "名录.txt");
+    EXPECT_EQ(gbkToUtf8(refused.refusal), "找不到公司名录文件");
     setContentSiteFiles({});
 }
 

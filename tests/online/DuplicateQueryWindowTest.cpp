@@ -151,6 +151,7 @@ private slots:
         const std::filesystem::path registry = home.root() / "registry.txt";
         std::ofstream(registry) << "北京美达科技有限公司\n上海美达贸易有限公司\r\n广州华信有限公司\n\n上海浦江实业有限公司\n";
         corvane::setContentSiteFiles({"", registry.string()});
+        corvane::contentRegistry().waitUntilSettled(std::chrono::seconds(10));
         corvane::ContentService service;
         QVERIFY(service.start());
         corvane::setContentBase(service.baseUrl());

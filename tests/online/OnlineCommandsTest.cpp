@@ -4,6 +4,7 @@
 #include <csignal>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,12 +81,14 @@ class ServeProcess {
 public:
     explicit ServeProcess(std::vector<std::string> arguments)
     {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+        int pipeEnds[2], errorEnds[2];
+        if (::pipe(pipeEnds) != 0 || ::pipe(errorEnds) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, errorEnds[0]);
         arguments.insert(arguments.begin(), CORVANE_TOOL);
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -93,7 +96,9 @@ public:
         if (posix_spawn(&m_pid, CORVANE_TOOL, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeEnds[1]);
+        ::close(errorEnds[1]);
         m_output = pipeEnds[0];
+        m_errors = errorEnds[0];
     }
     ~ServeProcess()
     {
@@ -102,17 +107,13 @@ public:
             ::waitpid(m_pid, nullptr, 0);
         }
         ::close(m_output);
+        ::close(m_errors);
     }
 
     // The first line printed, waiting up to 10 s.
-    std::string firstLine()
-    {
-        std::string line;
-        char c;
-        pollfd ready{m_output, POLLIN, 0};
-        while (::poll(&ready, 1, 10000) > 0 && ::read(m_output, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    }
+    std::string firstLine() { return lineOf(m_output); }
+    // The next line printed to stderr, waiting up to 10 s.
+    std::string errorLine() { return lineOf(m_errors); }
 
     // Sends the signal; the exit status, or -1 when the process is still running after `limit`.
     int stop(int signal, std::chrono::milliseconds limit, std::chrono::milliseconds& took)
@@ -132,8 +133,18 @@ public:
     }
 
 private:
+    static std::string lineOf(int fd)
+    {
+        std::string line;
+        char c;
+        pollfd ready{fd, POLLIN, 0};
+        while (::poll(&ready, 1, 10000) > 0 && ::read(fd, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_errors = -1;
     bool m_exited = false;
 };
 
@@ -156,6 +167,41 @@ TEST(ServeCommand, ServesTheGbkVersionFileAndStopsOnASignal)
         EXPECT_EQ(serve.stop(signal, std::chrono::seconds(5), took), 0);
         RecordProperty("stop_ms_signal_" + std::to_string(signal), static_cast<int>(took.count()));
         std::cout << "stopped in " << took.count() << " ms\n";
+    }
+}
+
+// The service answers at once while the registry loads; what came of the file
+// is told on stderr and on the duplicate page. A pipe is never waited on.
+TEST(ServeCommand, TellsWhatBecameOfTheRegistry)
+{
+    testing::TemporaryHome home;
+    const std::string good = (home.root() / "名录.txt").string();
+    testing::writeWholeFile(good, "苏州美达软件有限公司\n苏州美达软件有限公司\n");
+    const std::string pipe = (home.root() / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string told;  // UTF-8, as the terminal shows it
+        const char* page;  // UTF-8; the page is GBK
+    };
+    const std::string refused = "没有载入公司名录 ";
+    for (const Case& c : {
+             Case{good, "公司名录：1个名称（UTF-8），重复的1行未重复载入", "苏州美达软件有限公司<br><br>"},
+             Case{home.root().string(), refused + home.root().string() + "：公司名录不是文件，是一个文件夹",
+                  "原因：公司名录不是文件，是一个文件夹<br>"},
+             Case{pipe, refused + pipe + "：公司名录不是普通文件，是一个管道", "原因：公司名录不是普通文件，是一个管道<br>"},
+             Case{"/dev/zero", refused + "/dev/zero：公司名录不是普通文件，是一个设备", "原因：公司名录不是普通文件，是一个设备<br>"},
+         }) {
+        ServeProcess serve({"serve", "--registry", c.path});
+        const std::string base = serve.firstLine();
+        ASSERT_TRUE(base.starts_with("http://127.0.0.1:")) << c.path;
+        EXPECT_EQ(serve.errorLine(), "正在载入公司名录 " + c.path);
+        EXPECT_EQ(serve.errorLine(), c.told);
+        EXPECT_NE(fetchUrl(base + "P20111229/companyname_gs/list.asp?key=%C3%C0%B4%EF").find(utf8ToGbk(c.page)),
+                  std::string::npos)
+            << c.path;
+        std::chrono::milliseconds took{};
+        EXPECT_EQ(serve.stop(SIGTERM, std::chrono::seconds(5), took), 0) << c.path;
     }
 }
 

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/GbkConversion.h"
 #include "registration/CompanyRegistry.h"
+#include "registration/RegistryFileLoad.h"
 #include "text/TextOperations.h"
 
 namespace {
@@ -106,24 +109,58 @@ TEST_F(RegistryFile, LeavesOutLinesTooLongForACompanyName)
     EXPECT_EQ(loaded.registry->summary().longLines, 1u);
 }
 
-TEST_F(RegistryFile, RefusesWithAMessage)
+// Whatever the path names, a file that cannot be a registry is refused with
+// its own message, and nothing is waited on (a pipe without a writer, a device).
+TEST_F(RegistryFile, RefusesWhatCannotBeARegistryWithAMessage)
 {
-    const auto missing = corvane::loadCompanyRegistry(m_path);
-    EXPECT_FALSE(missing.registry);
-    EXPECT_EQ(corvane::gbkToUtf8(missing.error), "打不开公司名录文件");
+    std::string binary(4096, '\0');
+    std::mt19937 random(5);
+    for (char& byte : binary) byte = static_cast<char>(random());
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path()> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [this] { return m_path; }, "找不到公司名录文件"},
+        {"empty", [this] { write(""); return m_path; }, "公司名录文件是空的"},
+        {"blank lines only", [this] { write("\r\n\n  \n　\n"); return m_path; }, "公司名录文件中没有公司名称"},
+        // Sparse: it takes no disk, and it is refused before it is read.
+        {"too big", [this] { write(""); std::filesystem::resize_file(m_path, 200u << 20); return m_path; },
+         "公司名录文件太大（200 MB），最多能载入64 MB的名录文件"},
+        {"folder", [this] { std::filesystem::create_directory(m_path); return m_path; },
+         "公司名录不是文件，是一个文件夹"},
+        {"pipe", [this] { ::mkfifo(m_path.c_str(), 0600); return m_path; }, "公司名录不是普通文件，是一个管道"},
+        {"device", [] { return std::filesystem::path("/dev/zero"); }, "公司名录不是普通文件，是一个设备"},
+        {"UTF-16", [this] { write(std::string("\xFF\xFE\x8E\x7F\xBE\x8F\n\0", 8)); return m_path; },
+         "公司名录文件是UTF-16编码的，请另存为UTF-8或GBK编码"},
+        {"not text", [&] { write(binary); return m_path; },
+         "公司名录文件不是文本文件（UTF-8或GBK编码，一行一个公司名称）"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_path);
+        const auto loaded = corvane::loadCompanyRegistry(c.make());
+        EXPECT_FALSE(loaded.registry) << c.what;
+        EXPECT_EQ(corvane::gbkToUtf8(loaded.error), c.message) << c.what;
+    }
 
-    write("\r\n\n  \n");
-    EXPECT_EQ(corvane::gbkToUtf8(corvane::loadCompanyRegistry(m_path).error), "公司名录文件中没有公司名称，未载入");
+    // Root reads any file, so only another user sees the refusal.
+    if (::geteuid() != 0) {
+        std::filesystem::remove_all(m_path);
+        write(gbk("北京美达软件有限公司\n"));
+        std::filesystem::permissions(m_path, std::filesystem::perms::none);
+        EXPECT_EQ(corvane::gbkToUtf8(corvane::loadCompanyRegistry(m_path).error), "没有读公司名录文件的权限");
+    }
+}
 
-    // A 200 MB file (sparse: it takes no disk) is refused before it is read.
-    std::filesystem::resize_file(m_path, 200u << 20);
-    const auto huge = corvane::loadCompanyRegistry(m_path);
-    EXPECT_FALSE(huge.registry);
-    EXPECT_EQ(corvane::gbkToUtf8(huge.error), "公司名录文件太大（200 MB），最多能载入64 MB的名录文件，未载入");
-
-    std::filesystem::remove(m_path);
-    std::filesystem::create_directory(m_path);
-    EXPECT_EQ(corvane::gbkToUtf8(corvane::loadCompanyRegistry(m_path).error), "公司名录不是文件，是一个文件夹");
+// A file whose size says nothing (a file of /proc says 0) is held to the limit while it is read.
+TEST_F(RegistryFile, KeepsTheLimitWhileReading)
+{
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    EXPECT_TRUE(corvane::loadCompanyRegistry("/proc/self/status").registry);
+    const auto refused = corvane::loadCompanyRegistry("/proc/self/status", 64);
+    EXPECT_FALSE(refused.registry);
+    EXPECT_EQ(corvane::gbkToUtf8(refused.error), "公司名录文件太大，最多能载入64 字节的名录文件");
 }
 
 // The names that a plain walk over every name finds, as the index must.

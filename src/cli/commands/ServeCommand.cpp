@@ -10,15 +10,28 @@
 #include <iostream>
 #include <memory>
 #include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <thread>
 
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
+#include "registration/BackgroundRegistry.h"
 
 namespace corvane::cli {
 namespace {
+
+// What became of the registry named with --registry, on stderr.
+void tellRegistry(Invocation& invocation, const RegistryState& registry)
+{
+    if (registry.phase == RegistryPhase::Loaded) {
+        invocation.note(registrySummaryText(registry.registry->summary()));
+    } else if (registry.phase == RegistryPhase::Refused) {
+        invocation.note("没有载入公司名录 " + invocation.value("--registry") + "：" + registry.refusal);
+    }
+}
 
 bool isReadableFile(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
@@ -48,18 +61,19 @@ int runServe(Invocation& invocation)
     if (!port) return invocation.usageError("--port needs a number 0-65535");
     options.port = static_cast<int>(*port);
     ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
-    for (const std::string& path : {files.versionFile, files.registryFile})
-        if (!path.empty() && !isReadableFile(path)) return invocation.usageError("cannot read " + path);
+    if (!files.versionFile.empty() && !isReadableFile(files.versionFile))
+        return invocation.usageError("cannot read " + files.versionFile);
     if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
-    setContentSiteFiles(files);
 
-    // The serving threads inherit the blocked signals; only sigwait below sees them.
+    // The serving threads and the registry's loading thread inherit the blocked
+    // signals; only the waits below see them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
+    setContentSiteFiles(files);  // starts loading the registry
 
     ContentService service(options);
     std::string error;
@@ -68,8 +82,22 @@ int runServe(Invocation& invocation)
         return invocation.usageError(error);
     }
     invocation.printLine(service.baseUrl());
+    // The registry loads in the background (set above); what came of it is told
+    // once it is known, while the stop signals are watched.
+    bool told = files.registryFile.empty();
+    if (!told) invocation.note("正在载入公司名录 " + invocation.value("--registry"));
+    const timespec noWait{0, 0};
+    bool stopping = false;
+    while (!told && !stopping) {
+        const RegistryState registry = contentRegistry().waitUntilSettled(std::chrono::milliseconds(100));
+        if (registry.phase != RegistryPhase::Loading) {
+            tellRegistry(invocation, registry);
+            told = true;
+        }
+        stopping = sigtimedwait(&stopSignals, nullptr, &noWait) > 0;
+    }
     int received = 0;
-    sigwait(&stopSignals, &received);
+    if (!stopping) sigwait(&stopSignals, &received);
     stopWithinASecond(service);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return 0;
