@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb xauth
+  # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
+  openbox x11-utils
   # Sources of the data generators that scripts/check-generators.sh runs.
   python3 unicode-data opencc libopencc-data rime-essay
 )

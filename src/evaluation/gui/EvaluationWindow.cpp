@@ -18,6 +18,7 @@
 
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Pictures.h"
 #include "gui/QtText.h"
@@ -165,9 +166,7 @@ void EvaluationWindow::openWith(const std::string& prefix, const std::string& bo
     m_body->setText(toQString(body));
     m_suffix->setText(toQString(suffix));
     m_tabs->setCurrentIndex(0);
-    showMaximized();
-    raise();
-    activateWindow();
+    showMaximisedWindow(*this);
     if (!m_body->text().isEmpty()) startEvaluation();
     else m_body->setFocus();
 }
