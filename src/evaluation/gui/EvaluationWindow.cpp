@@ -162,6 +162,11 @@ void EvaluationWindow::buildControls()
 
 void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix)
 {
+    // Every opening rates a whole name first, whatever the window was last used for.
+    m_wholeName->setChecked(true);
+    m_prefix->show();
+    m_suffix->show();
+    m_body->setGeometry(kBodyBox);
     m_prefix->setText(toQString(prefix));
     m_body->setText(toQString(body));
     m_suffix->setText(toQString(suffix));
