@@ -13,20 +13,12 @@
 #include <thread>
 
 #include "cli/CommandLine.h"
+#include "cli/WholeNumber.h"
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
 
 namespace corvane::cli {
 namespace {
-
-bool readPort(const std::string& text, int& port)
-{
-    if (text.empty() || text.size() > 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    port = std::stoi(text);
-    return port <= 65535;
-}
 
 bool isReadableFile(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
@@ -52,7 +44,9 @@ int runServe(Invocation& invocation)
     if (!invocation.arguments().empty()) return invocation.usageError("serve takes no arguments");
     ContentServiceOptions options;
     options.host = invocation.rawValue("--host", "127.0.0.1");
-    if (!readPort(invocation.rawValue("--port", "0"), options.port)) return invocation.usageError("--port needs a number 0-65535");
+    auto port = readWholeNumber(invocation.rawValue("--port", "0"), 65535);
+    if (!port) return invocation.usageError("--port needs a number 0-65535");
+    options.port = static_cast<int>(*port);
     ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
     for (const std::string& path : {files.versionFile, files.registryFile})
         if (!path.empty() && !isReadableFile(path)) return invocation.usageError("cannot read " + path);
