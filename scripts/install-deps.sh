@@ -14,6 +14,8 @@ run_packages=(
 # What the tests, the benchmarks and the generators' checks need besides (./test.sh).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
+  openbox x11-utils
   # Sources of the data generators that scripts/check-generators.sh runs.
   python3 unicode-data opencc libopencc-data rime-essay
 )

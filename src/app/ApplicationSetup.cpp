@@ -3,10 +3,30 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <unistd.h>
 
 namespace corvane {
+namespace {
+
+// Qt's own catalogues (Debian package qt6-translations-l10n): the standard
+// buttons and dialogs, print and print preview, and the web view's menu.
+const QString kQtCatalogues[] = {QStringLiteral("qtbase_zh_CN"), QStringLiteral("qtwebengine_zh_CN")};
+
+// Installs the catalogues found; without the package Qt's words stay English.
+void loadQtTranslations(QApplication& application)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : kQtCatalogues) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(catalogue, folder)) QCoreApplication::installTranslator(translator);
+        else delete translator;
+    }
+}
+
+}  // namespace
 
 void prepareApplicationEnvironment()
 {
@@ -23,6 +43,7 @@ void setUpApplication(QApplication& application)
     application.setApplicationName(QStringLiteral("Corvane"));
     application.setOrganizationName(QStringLiteral("Tavemo"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    loadQtTranslations(application);
     // Without an explicit Simplified Chinese family, a C.UTF-8 locale draws
     // Japanese letterforms for shared ideographs.
     QFont font(QStringLiteral("Noto Sans CJK SC"));

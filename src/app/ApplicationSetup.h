@@ -1,6 +1,7 @@
 #pragma once
 // What every start of the desktop program (and every window test) sets up
-// before the first window: the Chinese font and the headless-friendly flags.
+// before the first window: the Chinese font, Qt's own words in Chinese and the
+// headless-friendly flags.
 
 class QApplication;
 

@@ -62,6 +62,7 @@ void attachGenerationRun(MainWindow& window)
     QObject::connect(run, &GenerationController::industrySuffixCleaned, &window,
                      &MainWindow::showCleanedIndustrySuffix);
     QObject::connect(run, &GenerationController::listReset, &window, &MainWindow::showEmptiedList);
+    QObject::connect(run, &GenerationController::listEmptied, &window, &MainWindow::hideResultButtons);
     QObject::connect(run, &GenerationController::progressChanged, &window, &MainWindow::showProgress);
     QObject::connect(run, &GenerationController::captionChanged, &window, &MainWindow::showGenerateCaption);
     QObject::connect(run, &GenerationController::statusChanged, &window, &MainWindow::showStatusText);

@@ -11,6 +11,8 @@
 namespace corvane {
 
 inline constexpr std::size_t kMaxComboChars = 50;
+// The most rows any run gives: every ordered triple of 50 characters (117,600).
+inline constexpr long kMostRunRows = static_cast<long>(kMaxComboChars * (kMaxComboChars - 1) * (kMaxComboChars - 2));
 inline constexpr long kCombinationNameLimit = 1000000;
 
 struct ComboExtraction {

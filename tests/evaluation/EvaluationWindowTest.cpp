@@ -147,6 +147,26 @@ private slots:
         else QVERIFY(page.find(gbk("评分：")) != std::string::npos);
     }
 
+    // The window stays open between two double clicks on result rows: the second
+    // rates the whole name even after a bare-name rating.
+    void everyOpeningRatesTheWholeNameAgain()
+    {
+        open("上海", "", "科技有限公司");
+        QTest::mouseClick(child<QRadioButton>(m_window, "bareNameOption"), Qt::LeftButton);
+        child<QLineEdit>(m_window, "bodyBox")->setText(QStringLiteral("明星"));
+        QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
+        clickEvaluate(m_window);
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(tabTitles(m_window).size(), 3);
+
+        QCOMPARE(open("上海", "明星", "科技有限公司"), m_window.data());
+        QVERIFY(child<QRadioButton>(m_window, "wholeNameOption")->isChecked());
+        for (const char* box : {"prefixBox", "suffixBox"}) QVERIFY(child<QLineEdit>(m_window, box)->isVisible());
+        QCOMPARE(child<QLineEdit>(m_window, "bodyBox")->geometry(), QRect(252, 83, 88, 22));
+        QCOMPARE(tabTitles(m_window).size(), 11);
+        QVERIFY(reportFile().find(gbk("整体名称：")) != std::string::npos);
+    }
+
     void missingInputsAreAskedForAndNothingRuns_data()
     {
         QTest::addColumn<bool>("bare");

@@ -17,6 +17,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
 #include "shell/TemporaryHome.h"
+#include "support/GuiTest.h"
 #include "shell/gui/MainWindow.h"
 
 using corvane::FilterAvailability;
@@ -111,6 +112,47 @@ private slots:
         window.okButton()->click();
         QCOMPARE(filtered.count(), 1);
         QCOMPARE(filtered.first().first().value<std::string>(), bodies({"美达", "达天"}));
+    }
+
+    // "60x" was read as 0 and emptied the list. A box that holds no number is
+    // framed red and OK names it; an empty box still reads 0.
+    void strokeBoxesThatHoldNoNumberAreRefused()
+    {
+        FilterWindow window(FilterAvailability{}, bodies({"美达", "天水"}));
+        window.show();
+        window.pages()->setCurrentIndex(1);
+        QCheckBox* total = box(window, QStringLiteral("名称总笔画数范围"));
+        total->setChecked(true);
+        const QList<QComboBox*> bounds = window.pages()->widget(1)->findChildren<QComboBox*>().mid(8, 2);
+        QSignalSpy filtered(&window, &FilterWindow::filtered);
+
+        bounds[1]->setEditText(QStringLiteral("60x"));
+        QVERIFY(bounds[1]->property("wrongNumber").toBool());
+        QString message;
+        corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&](const QMessageBox& shown) { message = shown.text(); });
+        window.okButton()->click();
+        QCOMPARE(message, QStringLiteral("名称总笔画数范围的结束值“60x”不是数字，请输入整数。"));
+        QCOMPARE(filtered.count(), 0);
+        QVERIFY(window.isVisible() && window.okButton()->isEnabled());
+        QVERIFY(window.focusWidget() == bounds[1] || window.focusWidget() == bounds[1]->lineEdit());
+
+        // The same box on a page that does not show is not in the way.
+        window.pages()->setCurrentIndex(3);
+        window.okButton()->click();
+        QCOMPARE(filtered.count(), 1);
+
+        FilterWindow again(FilterAvailability{}, bodies({"美达", "天水"}));
+        again.show();
+        again.pages()->setCurrentIndex(1);
+        box(again, QStringLiteral("名称总笔画数范围"))->setChecked(true);
+        const QList<QComboBox*> otherBounds = again.pages()->widget(1)->findChildren<QComboBox*>().mid(8, 2);
+        otherBounds[1]->setEditText(QStringLiteral("60x"));
+        otherBounds[1]->setEditText(QString());
+        QVERIFY(!otherBounds[1]->property("wrongNumber").toBool());
+        QSignalSpy filteredAgain(&again, &FilterWindow::filtered);
+        again.okButton()->click();
+        QCOMPARE(filteredAgain.count(), 1);
+        QCOMPARE(filteredAgain.first().first().value<std::string>(), std::string());  // 1 to 0 strokes: none
     }
 
     // From the main window: the survivors replace the list; filtering again narrows it.

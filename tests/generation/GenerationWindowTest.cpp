@@ -221,6 +221,9 @@ private slots:
         c.generateButton->click();
         QCOMPARE(seen, QStringLiteral("提示|组合模式只支持二字名和三字名！请在<字词限定>选项里修改设置！"));
         QCOMPARE(m_controller->model()->rowCount(), 0);
+        // The buttons that work on the list go with it.
+        QVERIFY(m_controller->resultBodies().empty());
+        QVERIFY(!c.filterButton->isVisible() && !c.attributesButton->isVisible());
         QVERIFY(c.generateButton->isEnabled());
     }
 
@@ -251,7 +254,8 @@ private slots:
         QVERIFY(c.generateButton->isEnabled());
         QVERIFY(c.helpButton->isEnabled());
 
-        // Reopening shows the archive; Cancel starts nothing.
+        // Reopening shows the archive; Cancel starts nothing and leaves the list and its buttons.
+        const std::string bodies = m_controller->resultBodies();
         bool cancelled = false;
         whenCombinationWindowOpens([&](corvane::CombinationWindow& window) {
             initial = window.editor()->toPlainText();
@@ -264,7 +268,9 @@ private slots:
         QTRY_VERIFY(c.generateButton->isEnabled());
         QCOMPARE(initial, QStringLiteral("美达易"));
         QVERIFY(!m_controller->isRunning());
-        QCOMPARE(m_controller->model()->rowCount(), 0);
+        QCOMPARE(column(*m_controller->model(), 7), QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
+        QCOMPARE(m_controller->resultBodies(), bodies);
+        QVERIFY(c.filterButton->isVisible() && c.attributesButton->isVisible());
     }
 
     void aLargeCombinationRunArrivesQuicklyAndClosingStopsIt()

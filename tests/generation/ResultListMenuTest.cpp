@@ -273,6 +273,22 @@ private slots:
         QVERIFY(!m_menu->showRowMenu(QPoint(10, 10)));
     }
 
+    // 117,600 rows is the longest run (50 characters combined in threes): its
+    // number shows whole beside the row icon, not as "1…".
+    void theNumberColumnHoldsTheLargestRowNumber()
+    {
+        std::vector<corvane::CandidateName> rows;
+        rows.push_back(corvane::buildCandidateName(corvane::measureFrame(corvane::toGbk(QStringLiteral("苏州")),
+                                                                         corvane::toGbk(QStringLiteral("科技"))),
+                                                   corvane::toGbk(QStringLiteral("美达")), 117600));
+        m_controller->model()->appendRows(std::move(rows));
+        QAbstractItemView& list = *controls().resultList;
+        QVERIFY(list.sizeHintForColumn(corvane::RowNumberColumn) > 0);
+        QVERIFY2(list.sizeHintForColumn(corvane::RowNumberColumn) <= controls().resultList->columnWidth(corvane::RowNumberColumn),
+                 qPrintable(QStringLiteral("%1 wanted, %2 given").arg(list.sizeHintForColumn(corvane::RowNumberColumn))
+                                .arg(controls().resultList->columnWidth(corvane::RowNumberColumn))));
+    }
+
     void aRebuildKeepsTheListUsableAndOnlyGenerateWaits()
     {
         QStringList bodies;

@@ -1,5 +1,11 @@
+#include <QAbstractButton>
+#include <QAction>
 #include <QFontInfo>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
 #include <QTableView>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include "app/ApplicationSetup.h"
@@ -30,6 +36,20 @@ private slots:
         QTest::mouseClick(window.controls().fiveElementPicture, Qt::LeftButton);
         auto* balance = window.findChild<QWidget*>(QStringLiteral("BalanceWindow"));
         QVERIFY(balance && balance->isVisible());
+    }
+
+    // Qt's own dialogs and the web view's right-click menu speak Chinese, as the program does.
+    void qtsOwnWordsAreChinese()
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("x"),
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
+        QCOMPARE(QPrintPreviewDialog().windowTitle(), QStringLiteral("打印预览"));
+        QWebEngineView view;
+        QCOMPARE(view.pageAction(QWebEnginePage::Back)->text(), QStringLiteral("后退"));
+        QCOMPARE(view.pageAction(QWebEnginePage::Copy)->text(), QStringLiteral("复制"));
     }
 };
 

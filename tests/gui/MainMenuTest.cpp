@@ -248,7 +248,7 @@ private slots:
         QMenu* settings = itemOf(*other, "软件设置")->menu();
         QCOMPARE(captionsOf(*settings), QStringList({"访问线路设置"}));
         QCOMPARE(captionsOf(*settings->actions()[0]->menu()),
-                 QStringList({"自动选择", "线路一", "线路二", "线路三", "-", "操作说明"}));
+                 QStringList({"自动选择", "线路一", "线路二（未设置）", "线路三（未设置）", "-", "操作说明"}));
         QCOMPARE(captionsOf(*topMenu(*m_window, "[&H]帮助")), QStringList({"联系客服", "软件升级", "软件主页"}));
     }
 

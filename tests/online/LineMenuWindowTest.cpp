@@ -146,6 +146,28 @@ private slots:
         QCOMPARE(next.checkMarks(), (Marks{false, false, false, true}));
     }
 
+    // An empty line never answers: it was accepted with a check mark and saved an empty address.
+    void aLineWithoutAddressCannotBeChosen()
+    {
+        auto line1 = answeringLine();
+        auto line3 = answeringLine();
+        setLines(line1->baseUrl(), "", line3->baseUrl());
+        StartedProgram program;
+        QVERIFY(program.waitForProbe());
+        QAction* line2 = program.lineMenu().action(LineMenuItem::Line2);
+        QVERIFY(!line2->isEnabled());
+        QCOMPARE(line2->text(), QStringLiteral("线路二（未设置）"));
+        QVERIFY(program.lineMenu().action(LineMenuItem::Line3)->isEnabled());
+        QCOMPARE(program.lineMenu().action(LineMenuItem::Line3)->text(), QStringLiteral("线路三"));
+
+        MessageBoxWatch watch(QMessageBox::Ok);
+        line2->trigger();
+        QTest::qWait(50);
+        QVERIFY(watch.seen().empty());
+        QCOMPARE(program.checkMarks(), (Marks{false, true, false, false}));
+        QCOMPARE(rememberedSite(), line1->baseUrl());
+    }
+
     void automaticChoiceForgetsTheRememberedLine()
     {
         auto line1 = answeringLine();

@@ -18,6 +18,7 @@
 
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Pictures.h"
 #include "gui/QtText.h"
@@ -161,13 +162,16 @@ void EvaluationWindow::buildControls()
 
 void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix)
 {
+    // Every opening rates a whole name first, whatever the window was last used for.
+    m_wholeName->setChecked(true);
+    m_prefix->show();
+    m_suffix->show();
+    m_body->setGeometry(kBodyBox);
     m_prefix->setText(toQString(prefix));
     m_body->setText(toQString(body));
     m_suffix->setText(toQString(suffix));
     m_tabs->setCurrentIndex(0);
-    showMaximized();
-    raise();
-    activateWindow();
+    showMaximisedWindow(*this);
     if (!m_body->text().isEmpty()) startEvaluation();
     else m_body->setFocus();
 }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "gui/MessageBoxes.h"
 #include "gui/QtText.h"
 
 namespace corvane {
@@ -33,12 +34,33 @@ QComboBox* rangeBox(QWidget* parent, int last)
     return box;
 }
 
-// A text that is no whole number reads 0.
+// The property that gives a stroke box its red frame.
+const char* const kWrongNumber = "wrongNumber";
+
+// An empty box reads 0; any other text must be a whole number (OK refuses it otherwise).
+bool holdsNumberOrNothing(const QComboBox* box)
+{
+    const QString text = box->currentText().trimmed();
+    bool ok = text.isEmpty();
+    if (!ok) text.toInt(&ok);
+    return ok;
+}
+
 int wholeNumber(const QComboBox* box)
 {
     bool ok = false;
     const int value = box->currentText().trimmed().toInt(&ok);
     return ok ? value : 0;
+}
+
+// A box whose text is no number gets a red frame while it holds it.
+void markWrongNumber(QComboBox* box)
+{
+    const bool wrong = !holdsNumberOrNothing(box);
+    if (box->property(kWrongNumber).toBool() == wrong) return;
+    box->setProperty(kWrongNumber, wrong);
+    box->setStyleSheet(wrong ? QStringLiteral("QComboBox { border: 2px solid #E02020; border-radius: 3px; padding: 1px 4px; }")
+                             : QString());
 }
 
 // The page's hint under its rows.
@@ -143,6 +165,8 @@ QWidget* FilterWindow::buildStrokesPage()
             range.from->setEnabled(on);
             range.to->setEnabled(on);
         });
+        for (QComboBox* bound : {range.from, range.to})
+            connect(bound, &QComboBox::editTextChanged, this, [bound] { markWrongNumber(bound); });
     }
     rows->setColumnStretch(5, 1);
     return withHint(page, rows);
@@ -246,8 +270,29 @@ FilterSettings FilterWindow::readFilterSettings() const
     return settings;
 }
 
+bool FilterWindow::refuseWrongStrokeBox()
+{
+    if (m_pages->currentIndex() != static_cast<int>(FilterPage::Strokes)) return false;
+    for (const RangeRow& row : m_rangeRows) {
+        if (!row.master->isChecked()) continue;
+        for (QComboBox* bound : {row.from, row.to}) {
+            if (holdsNumberOrNothing(bound)) continue;
+            const QString which = bound == row.from ? QStringLiteral("起始值") : QStringLiteral("结束值");
+            const QString message = QStringLiteral("%1的%2“%3”不是数字，请输入整数。")
+                                        .arg(row.master->text(), which, bound->currentText());
+            showNotice(this, toGbk(message));
+            bound->setFocus();
+            bound->lineEdit()->selectAll();
+            return true;
+        }
+    }
+    return false;
+}
+
 void FilterWindow::confirm()
 {
+    // Only the page that shows filters: a wrong box elsewhere does not matter.
+    if (refuseWrongStrokeBox()) return;
     m_ok->setEnabled(false);
     const FilterSettings settings = readFilterSettings();
     m_progress->setValue(0);

@@ -63,6 +63,9 @@ private:
     QWidget* buildPinyinPage();
     QWidget* buildTextPage();
     void applyAvailability(const FilterAvailability& availability);
+    // A ticked stroke row with a box that holds no number, on the page that shows:
+    // says which box and puts the focus there (true), or finds none (false).
+    bool refuseWrongStrokeBox();
     void confirm();
 
     std::string m_resultBodies;

@@ -122,14 +122,27 @@ void GenerationController::startGeneration(const GenerationRequest& request)
             return;
         }
     }
+    // The combination window may be cancelled: the list on screen stays until its run empties it.
+    if (request.mode == GenerationMode::Combination) {
+        openCombinationWindow(request);
+        return;
+    }
+    emptyList();
+    startRun(request, {});
+}
+
+void GenerationController::emptyList()
+{
     m_model->clear();
-    if (request.mode == GenerationMode::Combination) openCombinationWindow(request);
-    else startRun(request, {});
+    m_resultBodies.clear();
+    m_listNames.clear();
+    emit listEmptied();
 }
 
 void GenerationController::openCombinationWindow(const GenerationRequest& request)
 {
     if (request.nameLength == 4) {
+        emptyList();
         showNotice(m_window, generation::kCombinationLengthMessage);
         return;
     }
@@ -168,9 +181,7 @@ bool GenerationController::rebuildResultList(std::vector<std::string> bodies)
 {
     if (m_running || m_combinationWindow || m_stopped) return false;
     if (m_worker.joinable()) m_worker.join();
-    m_model->clear();
-    m_resultBodies.clear();
-    m_listNames.clear();
+    emptyList();
     emit rebuildStarted();
     const GeneratorPools* pools = m_pools;
     startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools]() {
@@ -332,9 +343,7 @@ void GenerationController::apply(Update& update)
     case Update::Kind::PrefixCleaned: emit regionPrefixCleaned(toQString(update.text)); break;
     case Update::Kind::SuffixCleaned: emit industrySuffixCleaned(toQString(update.text)); break;
     case Update::Kind::Reset:
-        m_model->clear();
-        m_resultBodies.clear();
-        m_listNames.clear();
+        emptyList();
         emit listReset();
         break;
     case Update::Kind::Batch:

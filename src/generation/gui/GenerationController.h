@@ -77,6 +77,8 @@ signals:
     void industrySuffixCleaned(const QString& text);
     // The list was emptied for the run's rows.
     void listReset();
+    // The list and its texts were emptied (by a run, a rebuild or Generate): whatever works on them must wait.
+    void listEmptied();
     void progressChanged(int position);
     void captionChanged(const QString& caption);
     void statusChanged(const QString& text);
@@ -87,6 +89,8 @@ private:
     struct Update;
     class WorkerFrontEnd;
 
+    // Empties the list and its texts together and says so.
+    void emptyList();
     void openCombinationWindow(const GenerationRequest& request);
     void startRun(GenerationRequest request, std::vector<std::string> comboChars);
     void startWorker(std::function<void()> work);

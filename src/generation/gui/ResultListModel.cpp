@@ -1,12 +1,36 @@
 #include "generation/gui/ResultListModel.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <algorithm>
 
-#include "gui/QtText.h"
+#include "generation/CombinationMode.h"
 #include "gui/Pictures.h"
+#include "gui/QtText.h"
 
 namespace corvane {
+namespace {
+
+// The width the view needs to draw the largest row number whole beside the row icon.
+int rowNumberColumnWidth(const QTableView& view, const QIcon& rowIcon)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QString::number(kMostRunRows);
+    option.icon = rowIcon;
+    const int iconSide = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(iconSide, iconSide);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    const int grid = view.showGrid() ? 1 : 0;
+    return view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width() + grid;
+}
+
+}  // namespace
 
 ResultListModel::ResultListModel(QObject* parent)
     : QAbstractTableModel(parent), m_rowIcon(QString::fromLatin1(ResultRowIconResource))
@@ -73,6 +97,9 @@ void ResultListModel::configureView(QTableView& view)
     view.horizontalHeader()->setStretchLastSection(false);
     for (int column = 0; column < ResultColumnCount; ++column) {
         int width = resultColumns()[static_cast<std::size_t>(column)].width;
+        // The design width clips numbers from 1,000 on in today's fonts.
+        if (column == RowNumberColumn)
+            width = std::max(width, rowNumberColumnWidth(view, QIcon(QString::fromLatin1(ResultRowIconResource))));
         if (width > 0) view.setColumnWidth(column, width);
     }
     view.setColumnHidden(BodyColumn, true);

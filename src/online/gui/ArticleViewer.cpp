@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gui/AnchorLayout.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/pages/ArticlePages.h"
@@ -162,7 +163,7 @@ ArticleViewer* openArticleViewer(QWidget* parent)
     if (!viewer) {
         viewer = new ArticleViewer(parent);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->showMaximized();
+        showMaximisedWindow(*viewer);
     }
     viewer->raise();
     viewer->activateWindow();

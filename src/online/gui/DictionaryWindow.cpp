@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "gui/MessageBoxes.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "knowledge/CharacterLookups.h"
 #include "online/DictionaryChar.h"
@@ -90,9 +91,7 @@ DictionaryWindow* openDictionaryWindow(QWidget* parent)
 {
     if (!g_openWindow) g_openWindow = new DictionaryWindow(parent);
     g_openWindow->showRequestedCharacter();
-    g_openWindow->showMaximized();
-    g_openWindow->raise();
-    g_openWindow->activateWindow();
+    showMaximisedWindow(*g_openWindow);
     return g_openWindow;
 }
 

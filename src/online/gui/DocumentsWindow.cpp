@@ -6,6 +6,7 @@
 #include <QWebEngineView>
 
 #include "gui/AnchorLayout.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/Pictures.h"
 #include "gui/QtText.h"
 #include "online/PageAddresses.h"
@@ -49,9 +50,7 @@ DocumentsWindow::DocumentsWindow(QWidget* parent) : QMainWindow(parent)
 DocumentsWindow* openDocumentsWindow(QWidget* parent)
 {
     if (!g_openWindow) g_openWindow = new DocumentsWindow(parent);
-    g_openWindow->showMaximized();
-    g_openWindow->raise();
-    g_openWindow->activateWindow();
+    showMaximisedWindow(*g_openWindow);
     return g_openWindow;
 }
 

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QMessageBox>
+#include <string>
 
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 
 namespace corvane {
 namespace {
+
+constexpr std::string_view kUnsetLine = "（未设置）";
 
 // The texts carry Windows line breaks; a message box wants plain ones.
 QString messageText(std::string_view gbk) { return toQString(gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -29,9 +32,26 @@ LineMenu::LineMenu(ContentLines lines, QWidget* dialogParent)
     m_menu->addSeparator();
     m_explanation = m_menu->addAction(toQString(kLineExplanationItem));
     connect(m_explanation, &QAction::triggered, this, &LineMenu::explain);
+    showLineAddresses();
 }
 
 LineMenu::~LineMenu() = default;
+
+void LineMenu::setLines(ContentLines lines)
+{
+    m_lines = std::move(lines);
+    showLineAddresses();
+}
+
+void LineMenu::showLineAddresses()
+{
+    for (std::size_t line = 0; line < m_lines.urls.size(); ++line) {
+        const std::size_t item = static_cast<std::size_t>(LineMenuItem::Line1) + line;
+        const bool unset = m_lines.urls[line].empty();
+        m_items[item]->setEnabled(!unset);
+        m_items[item]->setText(toQString(std::string(kLineMenuItemTexts[item]) + std::string(unset ? kUnsetLine : "")));
+    }
+}
 
 void LineMenu::showLineInUse(int lineNumber) { checkOnly(checkedItemFor(lineNumber)); }
 
@@ -43,6 +63,7 @@ void LineMenu::checkOnly(LineMenuItem item)
 
 void LineMenu::choose(LineMenuItem item)
 {
+    if (!action(item)->isEnabled()) return;
     checkOnly(item);
     chooseLineMenuItem(item, m_lines);
     QMessageBox::information(m_dialogParent, toQString(kLineChangedTitle), messageText(kLineChangedMessage));

@@ -2,7 +2,8 @@
 // The menu "访问线路设置": automatic choice or one of the three content-server
 // lines, and the explanation. The check mark shows the line in use once the
 // probe has decided; a click changes the remembered line for the next start
-// only (the line in use stays what it is for this run).
+// only (the line in use stays what it is for this run). A line without an
+// address cannot be chosen.
 
 #include <QObject>
 #include <array>
@@ -29,13 +30,15 @@ public:
     QAction* explanationAction() const { return m_explanation; }
 
     // The lines a click remembers (line 1 is known once the content service runs).
-    void setLines(ContentLines lines) { m_lines = std::move(lines); }
+    void setLines(ContentLines lines);
     // The probe's decision: checks the item of the line in use (1..3, 0 for none).
     void showLineInUse(int lineNumber);
     // The length of the version text received, for the explanation's "标记".
     void setVersionTextLength(std::size_t length) { m_versionTextLength = length; }
 
 private:
+    // A line without an address is greyed out and says so: it never answers, so it cannot be chosen.
+    void showLineAddresses();
     void checkOnly(LineMenuItem item);
     void choose(LineMenuItem item);
     void explain();

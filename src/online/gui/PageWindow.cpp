@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+#include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/gui/WebWindowFrame.h"
 
@@ -46,7 +47,7 @@ void PageWindow::goHome() { m_view->load(m_requestedUrl); }
 PageWindow* openPage(std::string_view gbkTitle, const std::string& address, QWidget* parent)
 {
     auto* window = new PageWindow(toQString(gbkTitle), contentUrl(address), parent);
-    window->showMaximized();
+    showMaximisedWindow(*window);
     return window;
 }
 

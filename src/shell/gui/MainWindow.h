@@ -55,6 +55,8 @@ public:
     void showCleanedRegionPrefix(const QString& text);
     void showCleanedIndustrySuffix(const QString& text);
     void showEmptiedList();
+    // "从结果里筛选" and "查看各名称属性" hide: the list they work on is gone (or no longer fits the inputs).
+    void hideResultButtons();
     void showProgress(int position);
     void showGenerateCaption(const QString& caption);
     void showRunFinished();
@@ -88,7 +90,6 @@ private:
     void showSettingsNotice();
     void applyStoredWindowState();
     void connectControls();
-    void hideResultButtons();
     void toggleMaximised();
 
     MainWindowControls m_controls;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "tools/ToolTexts.h"
 #include "tools/ViewerFiles.h"
@@ -39,9 +40,7 @@ FavouritesWindow* openFavouritesWindow(FavouritesSource source, QWidget* parent,
     if (created) *created = isNew;
     // The pages refer to the link targets and pictures beside them.
     writeViewerFiles(source().directory());
-    open->showMaximized();
-    open->raise();
-    open->activateWindow();
+    showMaximisedWindow(*open);
     open->refresh();
     return open;
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "tools/ToolTexts.h"
 #include "tools/gui/NameListView.h"
@@ -224,9 +225,7 @@ NameViewerWindow* openNameViewer(const NameViewerSources& sources, QWidget* pare
         open->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (created) *created = isNew;
-    open->showMaximized();
-    open->raise();
-    open->activateWindow();
+    showMaximisedWindow(*open);
     open->start();
     return open;
 }
