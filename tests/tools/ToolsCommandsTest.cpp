@@ -99,22 +99,27 @@ int runToolProcess(std::vector<std::string> arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST_F(FavouritesCommand, TwoProgramsAddingAtOnceKeepEveryName)
+TEST_F(FavouritesCommand, ProgramsAddingAtOnceKeepEveryName)
 {
+    // Two senders of 200 names each, every name added by a program of its own,
+    // eight programs running at a time.
     constexpr int kNamesEach = 200;
-    auto addAll = [](std::string mark, std::vector<int>& statuses) {
-        for (int i = 0; i < kNamesEach; ++i) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%03d", i);
-            statuses.push_back(runToolProcess({"favourites", "add", mark + number, "--prefix", "苏州", "--suffix", "软件有限公司"}));
-        }
-    };
-    std::vector<int> first, second;
-    std::thread other(addAll, "甲", std::ref(second));
-    addAll("乙", first);
-    other.join();
-    for (const auto* statuses : {&first, &second})
-        EXPECT_EQ(std::count(statuses->begin(), statuses->end(), 0), kNamesEach) << "every add reported success";
+    constexpr int kRunnersEach = 4;
+    std::vector<std::vector<int>> statuses(2 * kRunnersEach);
+    std::vector<std::thread> runners;
+    for (int r = 0; r < 2 * kRunnersEach; ++r)
+        runners.emplace_back([r, &statuses] {
+            const std::string mark = r % 2 ? "甲" : "乙";
+            for (int i = r / 2; i < kNamesEach; i += kRunnersEach) {
+                const std::string number = std::to_string(1000 + i).substr(1);  // 000 ... 199
+                statuses[r].push_back(
+                    runToolProcess({"favourites", "add", mark + number, "--prefix", "苏州", "--suffix", "软件有限公司"}));
+            }
+        });
+    for (std::thread& runner : runners) runner.join();
+    int succeeded = 0;
+    for (const auto& each : statuses) succeeded += static_cast<int>(std::count(each.begin(), each.end(), 0));
+    EXPECT_EQ(succeeded, 2 * kNamesEach) << "every add reported success";
 
     auto listed = runCli({"favourites", "list", "--prefix", "苏州", "--suffix", "软件有限公司"});
     std::set<std::string> names;
