@@ -165,11 +165,12 @@ constexpr int kEndDelayMilliseconds = 1000;
 
 // Starts the built-in content service (line 1 unless the settings name another
 // line 1), then the line probe; when it has decided, the menu shows the line in
-// use and the update check of the start runs.
-void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer& updates)
+// use and the update check of the start runs. Line 1 is the service this
+// process started, never a server found on its port.
+void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer& updates, int servicePort)
 {
-    const ContentLines lines = readContentLines(startLocalContentService());
-    if (!lines.urls[0].empty()) setContentBase(lines.urls[0]);
+    const ContentLines lines = readContentLines(startLocalContentService(servicePort));
+    setContentBase(lines.urls[0]);
     lineMenu.setLines(lines);
     auto* probe = new StartUpProbe(lines, &window);
     QObject::connect(probe, &StartUpProbe::lineDecided, &lineMenu, [probe, &lineMenu](int lineNumber) {
@@ -183,7 +184,7 @@ void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer
 
 // The content-server lines and the update check: the menus show them, the
 // start-up tasks run the probe and the check of the start.
-void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
+void attachOnlineParts(MainWindow& window, const MainWindowPartsOptions& options)
 {
     auto* lineMenu = new LineMenu(readContentLines(contentBase()), &window);
     auto* updates = new UpdateOffer(&window);
@@ -192,9 +193,11 @@ void attachOnlineParts(MainWindow& window, bool probeAtStartUp)
         window.controls().endTimer->start(kEndDelayMilliseconds);
     });
 
-    if (probeAtStartUp)
+    if (options.contentServerProbe)
         QObject::connect(&window, &MainWindow::startUpTasksDue, lineMenu,
-                         [&window, lineMenu, updates] { startContentServerProbe(window, *lineMenu, *updates); });
+                         [&window, lineMenu, updates, port = options.contentServicePort] {
+                             startContentServerProbe(window, *lineMenu, *updates, port);
+                         });
 }
 
 // The menu bar, the toolbar and the help button; attached after the parts they open.
@@ -230,7 +233,7 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
     attachResultListMenu(window);
     attachFilterWindow(window);
     attachEvaluationOpener(window);
-    attachOnlineParts(window, options.contentServerProbe);
+    attachOnlineParts(window, options);
     attachNameViewer(window);
     attachMenusAndToolbar(window);
 }

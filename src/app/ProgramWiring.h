@@ -2,6 +2,8 @@
 // The one place that knows every window: it attaches the windows of each area
 // to a main window and connects what they report to what the main window shows.
 
+#include "online/ContentService.h"
+
 namespace corvane {
 
 class GenerationController;
@@ -15,6 +17,8 @@ struct MainWindowPartsOptions {
     // Start the content service and the line probe with the start-up tasks
     // (off only to measure what they cost).
     bool contentServerProbe = true;
+    // The port the built-in service tries first; when it is taken, any free one.
+    int contentServicePort = kDefaultContentPort;
 };
 
 // Attaches the generation run and the result list with its menu and the windows

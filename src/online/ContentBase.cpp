@@ -6,7 +6,9 @@ namespace corvane {
 namespace {
 
 std::mutex g_mutex;
-std::string g_base = "http://127.0.0.1:8416/";
+// Nothing until the program has started its own service (or the probe chose a
+// line): a default address would be whatever process holds that port.
+std::string g_base;
 
 }  // namespace
 

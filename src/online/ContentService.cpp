@@ -148,10 +148,6 @@ std::string startLocalContentService(int preferredPort)
     const std::string host = "127.0.0.1";
     auto service = std::make_unique<ContentService>(ContentServiceOptions{host, preferredPort, {}, {}});
     if (!service->start()) {
-        if (preferredPort > 0 && isContentService(host, preferredPort)) {
-            g_localBaseUrl = "http://" + host + ":" + std::to_string(preferredPort) + "/";
-            return g_localBaseUrl;
-        }
         service = std::make_unique<ContentService>(ContentServiceOptions{host, 0, {}, {}});
         if (!service->start()) return {};
     }

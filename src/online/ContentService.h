@@ -6,8 +6,8 @@
 //  - Requests are served by a pool of threads, so a slow or silent client holds
 //    one thread for at most the read time-out and never stalls the others.
 //  - A request line over 8 KB gets 414, a malformed request 400.
-//  - Every answer carries "Server: Corvane/<version>", which is how another copy
-//    of the program recognises a running service (isContentService).
+//  - Every answer carries "Server: Corvane/<version>" (isContentService). Any
+//    process can send that header: it names the program, it proves nothing.
 //  - stop() returns within about a second: idle keep-alive connections and
 //    stalled reads are given up after kConnectionIdleSeconds.
 
@@ -69,8 +69,8 @@ private:
 bool isContentService(const std::string& host, int port);
 
 // The desktop program's service: started once per process on 127.0.0.1 —
-// on `preferredPort` when free; when another copy of the program already serves
-// there, that one is used and none is started; otherwise on any free port.
+// on `preferredPort` when free, otherwise on any free port. A server already
+// on that port is never used in its place, whatever it answers.
 // Returns the base URL, "" when no service could be started. Later calls return
 // the same URL. Call stopLocalContentService() before main returns.
 std::string startLocalContentService(int preferredPort = kDefaultContentPort);

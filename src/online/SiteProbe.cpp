@@ -41,9 +41,12 @@ void SiteProbe::probeLines()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_remembered = remembered;
         }
+        // Only a line of this run may be remembered: an address that is none of
+        // them (an old port of the built-in service, a line since changed) could
+        // be any server, and is forgotten as if it had not answered.
         if (!remembered.empty()) {
             std::string answer;
-            if (probe(remembered, answer)) {
+            if (lineNumberOf(remembered, m_lines) != 0 && probe(remembered, answer)) {
                 ProbeDecision decision{remembered, lineNumberOf(remembered, m_lines), std::move(answer), true};
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_rememberedDecision = std::move(decision);

@@ -3,8 +3,9 @@
 // caller's thread.
 //
 // A worker thread probes, in this order, stopping at the first that answers:
-//   1. the remembered "站点地址" (when not empty); if it does not answer the key
-//      is emptied and the lines are tried;
+//   1. the remembered "站点地址" (when not empty and one of the three lines);
+//      if it is no line or does not answer, the key is emptied and the lines
+//      are tried (a server the user did not name as a line is never asked);
 //   2. line 1; 3. line 2, only if line 1 failed; 4. line 3, only if line 2 failed.
 // A probe is fetchUrl(base + "ver/cname.txt") judged by isContentServerAnswer;
 // an empty line never answers.

@@ -17,6 +17,7 @@ namespace corvane {
 const std::string_view kUpdateMenuItem = "软件升级";
 const std::string_view kUpToDateMessage = "您的版本是最新的!";
 const std::string_view kUpToDateTitle = "检测结果";
+const std::string_view kCheckFailedMessage = "无法连接升级服务器，请稍后再试";
 const std::string_view kUpdateQuestionTitle = "升级提示";
 
 namespace {
@@ -94,9 +95,22 @@ bool isNewerVersion(std::string_view latest, std::string_view current)
     return versionNumber(latest) - versionNumber(current) > 0.0000001;
 }
 
+bool isVersionNumber(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    if (start < text.size() && text[start] == '+') ++start;
+    if (start < text.size() && text[start] == '.') ++start;
+    return start < text.size() && isDigit(text[start]);
+}
+
 UpdateDecision checkForUpdate(std::string_view latest, std::string_view current, bool manual, bool forced)
 {
     UpdateDecision decision;
+    if (!isVersionNumber(latest)) {
+        if (manual) decision = {UpdateStep::ReportCheckFailed, std::string(kUpToDateTitle), std::string(kCheckFailedMessage)};
+        return decision;
+    }
     if (!isNewerVersion(latest, current)) {
         if (manual) decision = {UpdateStep::ReportUpToDate, std::string(kUpToDateTitle), std::string(kUpToDateMessage)};
         return decision;

@@ -11,6 +11,9 @@
 // manual = true and forced = false. The caller carries out the decision:
 //   Nothing         — nothing;
 //   ReportUpToDate  — message box (information icon) with title and message;
+//   ReportCheckFailed — message box (warning icon) with title and message: the
+//                     manual check had no version file to go by (no line
+//                     answered, or the answer held no "最新版本号" number);
 //   AskToUpdate     — minimise the main window, ask (Yes/No, title and message);
 //                     No restores the window, Yes goes on as HandOver;
 //   HandOver        — minimise the main window, then handOverToUpdater(), open
@@ -29,6 +32,7 @@ namespace corvane {
 extern const std::string_view kUpdateMenuItem;       // "软件升级"
 extern const std::string_view kUpToDateMessage;      // "您的版本是最新的!"
 extern const std::string_view kUpToDateTitle;        // "检测结果"
+extern const std::string_view kCheckFailedMessage;   // "无法连接升级服务器，请稍后再试"
 extern const std::string_view kUpdateQuestionTitle;  // "升级提示"
 
 struct VersionFileValues {
@@ -53,8 +57,12 @@ bool publishStrokeCorrections(const VersionFileValues& values);
 double versionNumber(std::string_view text);
 // latest − current > 0.0000001.
 bool isNewerVersion(std::string_view latest, std::string_view current);
+// The text starts with a decimal number (after blanks): what a version file's
+// "最新版本号" holds. Empty, "abc" or "V19.7" are no version: whatever gave
+// them was not a version file, and a check on them found nothing out.
+bool isVersionNumber(std::string_view text);
 
-enum class UpdateStep { Nothing, ReportUpToDate, AskToUpdate, HandOver };
+enum class UpdateStep { Nothing, ReportUpToDate, ReportCheckFailed, AskToUpdate, HandOver };
 
 struct UpdateDecision {
     UpdateStep step = UpdateStep::Nothing;
@@ -62,6 +70,9 @@ struct UpdateDecision {
     std::string message;  // GBK
 };
 
+// A manual check whose latest version is no version number (isVersionNumber)
+// reports that the server could not be reached, never that the version is
+// current; the check of a start says nothing then.
 UpdateDecision checkForUpdate(std::string_view latest, std::string_view current, bool manual, bool forced);
 
 // The updater's settings file: "Kelvimar.txt" in the settings file's fallback

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,22 @@ bool ensureDirectory(const std::string& directory)
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(directory), error);
     return std::filesystem::is_directory(std::filesystem::path(directory), error);
+}
+
+FileLock::FileLock(const std::string& lockPath)
+{
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_fd < 0) m_fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (m_fd < 0) return;
+    int result;
+    while ((result = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    m_locked = result == 0;
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
 }
 
 }  // namespace corvane

@@ -31,4 +31,23 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, bool d
 // Creates the directory and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string& directory);
 
+// An exclusive lock (flock) on the file `lockPath`, made when missing, held for
+// the life of the object: a read-modify-write of the file beside it by several
+// processes then happens one after the other. When the lock file cannot be
+// opened (a read-only folder) nothing is locked, and the write that follows
+// fails there anyway.
+class FileLock {
+public:
+    explicit FileLock(const std::string& lockPath);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool isLocked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
 }  // namespace corvane

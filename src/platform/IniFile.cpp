@@ -346,6 +346,38 @@ bool deleteIniValue(const std::string& path, std::string_view section, std::stri
     return applyChanges(path, section, {Change{key, std::nullopt}});
 }
 
+bool addMissingIniSections(const std::string& path, std::string_view sections)
+{
+    if (sections.substr(0, kUtf8Mark.size()) == kUtf8Mark) sections.remove_prefix(kUtf8Mark.size());
+    std::string target = resolveLink(path);
+    WriterLock lock(parentDirectory(target));
+    std::string content;
+    LoadResult loaded = loadFile(target, content);
+    if (loaded == LoadResult::Refused) return false;
+
+    std::vector<std::string_view> held;
+    for (std::string_view line : splitLines(content)) {
+        ParsedLine parsed = parseLine(line);
+        if (parsed.kind == ParsedLine::Section) held.push_back(parsed.name);
+    }
+    auto isHeld = [&](std::string_view name) {
+        for (std::string_view own : held)
+            if (sameName(own, name)) return true;
+        return false;
+    };
+    std::string added;
+    bool copying = false;
+    for (std::string_view line : splitLines(sections)) {
+        ParsedLine parsed = parseLine(line);
+        if (parsed.kind == ParsedLine::Section) copying = !isHeld(parsed.name);
+        if (copying) added.append(line).append("\r\n");
+    }
+    if (added.empty()) return true;
+    std::string updated = content;
+    if (!updated.empty() && updated.back() != '\n' && updated.back() != '\r') updated += "\r\n";
+    return replaceFileContents(target, updated + added);
+}
+
 IniFileState iniFileState(const std::string& path)
 {
     std::string content;

@@ -49,6 +49,12 @@ struct IniEntry {
 // result as writing them one after the other: the file is all old or all new.
 bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries);
 
+// Appends to the file every section of the INI text `sections` that the file
+// does not hold yet, with all its lines; the file's own sections and lines stay
+// as they are (a missing file gets them all). Lines before the first section
+// are not sections and are left out. False when the file could not be written.
+bool addMissingIniSections(const std::string& path, std::string_view sections);
+
 enum class IniFileState { Readable, Missing, Unreadable, TooLarge, NotAFile };
 // What a reader finds at `path`.
 IniFileState iniFileState(const std::string& path);

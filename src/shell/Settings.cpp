@@ -203,14 +203,14 @@ std::string movedNotice(const std::string& from, std::string_view reason, const 
            utf8ToGbk(to) + "”。";
 }
 
-// Copies a readable settings file to the fallback file, unless the fallback
-// already holds settings of its own: the user's values move along.
+// Brings the values of a readable settings file into the fallback file: every
+// section the fallback does not hold yet comes along whole, and what the
+// fallback holds of its own (the updater's "软件升级", settings saved there at
+// an earlier start) stays.
 void carryOver(const std::string& from, const std::string& to)
 {
-    if (iniFileState(to) != IniFileState::Missing) return;
-    std::ifstream source(from, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
-    if (!source.bad() && !content.empty()) replaceFileContents(to, content);
+    FileReadResult source = readFileUpTo(from, kIniFileSizeLimit);
+    if (source.state == FileReadState::Read) addMissingIniSections(to, source.bytes);
 }
 
 Locations determineLocations()

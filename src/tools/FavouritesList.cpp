@@ -1,5 +1,9 @@
 #include "tools/FavouritesList.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 #include "knowledge/CharacterLookups.h"
@@ -22,7 +26,17 @@ const std::string_view kTooLargeStart = "自选列表文件超过1MB，没有读
 const std::string_view kUnreadableStart = "无法读取自选列表文件，文件保持原样：";
 const std::string_view kWriteFailedStart = "无法写入文件，自选列表保持原样：";
 
-// Read-modify-write of a list is one step for every window of the process.
+const std::string_view kShortNameMark = "~";
+const std::string_view kLockFileEnd = ".lock";
+
+// A file name takes at most 255 bytes on disk (UTF-8). A save writes
+// "<name>.new<pid>-<n>" beside the list and the lock is "<name>.lock", so a
+// list's own name keeps 32 bytes of room for them.
+constexpr std::size_t kLongestListFileName = 255 - 32;
+constexpr std::size_t kLongestFileName = 255;
+
+// Read-modify-write of a list is one step for every window of the process
+// (and, through the lock file, for every process).
 std::mutex& listMutex()
 {
     static std::mutex mutex;
@@ -57,6 +71,67 @@ std::string safeNamePart(std::string_view part)
         ++i;
     }
     return safe;
+}
+
+// The characters of a made-safe name part: GBK pairs and single bytes, as
+// safeNamePart walks them.
+std::vector<std::string> charactersOf(std::string_view part)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < part.size();) {
+        std::size_t length =
+            (i + 1 < part.size() && isGbkPair(static_cast<unsigned char>(part[i]), static_cast<unsigned char>(part[i + 1])))
+                ? 2
+                : 1;
+        characters.emplace_back(part.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+// FNV-1a: a short fingerprint that is the same on every machine and every run.
+std::string fingerprint(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 16777619u;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = digits[hash & 0xF];
+    return text;
+}
+
+std::size_t bytesOnDisk(std::string_view gbk) { return gbkToUtf8(gbk).size(); }
+
+// A name too long for the file system: both parts cut, the longer one first, a
+// character at a time, until suffix + "_" + prefix + "~" + fingerprint of the
+// whole name + "__Name.txt" fits. Two long names that begin alike still get
+// files of their own.
+std::string shortenedFileName(const std::string& suffix, const std::string& prefix, const std::string& fullName)
+{
+    const std::string mark = std::string(kShortNameMark) + fingerprint(fullName);
+    const std::size_t fixed = bytesOnDisk(kFileNameJoin) + mark.size() + bytesOnDisk(kFileNameEnd);
+    std::vector<std::string> parts[2] = {charactersOf(suffix), charactersOf(prefix)};
+    std::size_t sizes[2] = {0, 0};
+    std::vector<std::size_t> widths[2];
+    for (int p = 0; p < 2; ++p)
+        for (const std::string& character : parts[p]) {
+            widths[p].push_back(bytesOnDisk(character));
+            sizes[p] += widths[p].back();
+        }
+    while (fixed + sizes[0] + sizes[1] > kLongestListFileName) {
+        const int longer = sizes[0] >= sizes[1] ? 0 : 1;
+        sizes[longer] -= widths[longer].back();
+        widths[longer].pop_back();
+        parts[longer].pop_back();
+    }
+    std::string name;
+    for (const std::string& character : parts[0]) name += character;
+    name += kFileNameJoin;
+    for (const std::string& character : parts[1]) name += character;
+    return name + mark + std::string(kFileNameEnd);
 }
 
 FavouritesState stateOf(FileReadState state)
@@ -110,8 +185,11 @@ void appendPadded(std::string& out, const std::string& column, std::size_t width
 
 std::string favouritesFileName(std::string_view industrySuffix, std::string_view regionPrefix)
 {
-    return safeNamePart(industrySuffix) + std::string(kFileNameJoin) + safeNamePart(regionPrefix) +
-           std::string(kFileNameEnd);
+    const std::string suffix = safeNamePart(industrySuffix);
+    const std::string prefix = safeNamePart(regionPrefix);
+    std::string name = suffix + std::string(kFileNameJoin) + prefix + std::string(kFileNameEnd);
+    if (bytesOnDisk(name) <= kLongestListFileName) return name;
+    return shortenedFileName(suffix, prefix, name);
 }
 
 FavouritesList::FavouritesList(std::string directory, std::string_view industrySuffix, std::string_view regionPrefix)
@@ -119,9 +197,28 @@ FavouritesList::FavouritesList(std::string directory, std::string_view industryS
 {
     if (!m_directory.empty() && m_directory.back() != '/') m_directory += '/';
     m_path = m_directory + gbkToUtf8(m_fileName);
+    // A name shortened now that the file system would still take whole: a list
+    // saved under that whole name before moves to the short one when next used.
+    const std::string wholeName = safeNamePart(industrySuffix) + std::string(kFileNameJoin) +
+                                  safeNamePart(regionPrefix) + std::string(kFileNameEnd);
+    if (wholeName != m_fileName && bytesOnDisk(wholeName) <= kLongestFileName)
+        m_earlierPath = m_directory + gbkToUtf8(wholeName);
 }
 
-FavouritesContents FavouritesList::read() const { return readContents(m_path); }
+void FavouritesList::takeOverEarlierFile() const
+{
+    if (m_earlierPath.empty()) return;
+    struct stat info {};
+    if (::lstat(m_path.c_str(), &info) == 0 || errno != ENOENT) return;
+    if (::lstat(m_earlierPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    ::rename(m_earlierPath.c_str(), m_path.c_str());
+}
+
+FavouritesContents FavouritesList::read() const
+{
+    takeOverEarlierFile();
+    return readContents(m_path);
+}
 
 AddOutcome FavouritesList::add(std::string_view body) const
 {
@@ -129,6 +226,8 @@ AddOutcome FavouritesList::add(std::string_view body) const
         return AddOutcome::Refused;
     std::lock_guard lock(listMutex());
     ensureDirectory(m_directory);
+    FileLock fileLock(lockPath());
+    takeOverEarlierFile();
     FavouritesContents contents = readContents(m_path);
     if (contents.state != FavouritesState::Ready) return AddOutcome::NotWritten;
     if (containsText(contents.text, body)) return AddOutcome::AlreadyContained;
@@ -142,6 +241,8 @@ AddOutcome FavouritesList::add(std::string_view body) const
 bool FavouritesList::remove(std::string_view body) const
 {
     std::lock_guard lock(listMutex());
+    FileLock fileLock(lockPath());
+    takeOverEarlierFile();
     FavouritesContents contents = readContents(m_path);
     if (contents.state != FavouritesState::Ready) return false;
     std::string kept;
@@ -159,6 +260,8 @@ bool FavouritesList::clear() const
 {
     std::lock_guard lock(listMutex());
     ensureDirectory(m_directory);
+    FileLock fileLock(lockPath());
+    takeOverEarlierFile();
     return replaceFileContents(m_path, {});
 }
 
@@ -173,6 +276,8 @@ ExportResult FavouritesList::exportList(bool withAttributes) const
     result.written = replaceFileContents(result.path, favouritesExportText(contents.names, withAttributes));
     return result;
 }
+
+std::string FavouritesList::lockPath() const { return m_path + std::string(kLockFileEnd); }
 
 std::vector<std::string> favouriteNames(std::string_view text)
 {

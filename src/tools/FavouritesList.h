@@ -9,8 +9,16 @@
 //    single-byte characters "/", "\" and control bytes (NUL, CR, LF ...) become
 //    "_", and so does each leading "."; names of ordinary Chinese characters keep
 //    their name exactly ("软件有限公司_苏州__Name.txt").
+//  - A name the file system would refuse (over 255 bytes on disk, with room
+//    for the save's new file and the lock) is shortened: both parts cut to fit,
+//    then "~" and a fingerprint of the whole name, then "__Name.txt". The same
+//    name always gives the same file; a list kept under the whole name while
+//    the file system took it moves to the short name.
 //  - Writes replace the file at once (new file + rename): a crash leaves the old
 //    or the new list. A write that fails leaves the list as it was.
+//  - Add, remove and clear read, change and write the list holding a lock on
+//    "<file>.lock" beside it, so programs adding at the same moment (two windows,
+//    the command line) each keep their names.
 //  - A file that cannot be read, or one over kFavouritesSizeLimit, is never
 //    rewritten by add or remove (its lines would be lost); only clear, asked for
 //    by the user, replaces it.
@@ -75,9 +83,13 @@ public:
     ExportResult exportList(bool withAttributes) const;
 
 private:
+    std::string lockPath() const;
+    void takeOverEarlierFile() const;
+
     std::string m_directory;
     std::string m_fileName;
     std::string m_path;
+    std::string m_earlierPath;  // the whole name of a shortened one that still fits on disk, else ""
 };
 
 // The non-empty lines of a favourites text (line ends CR LF, LF or CR).

@@ -146,13 +146,15 @@ TEST_F(ContentServiceTest, SlowClientsDoNotStallTheOthers)
     trickle.join();
 }
 
-TEST(ContentService, TheLocalServiceReusesACorvaneServiceOnItsPortAndAvoidsOthers)
+TEST(ContentService, TheLocalServiceIsAlwaysItsOwnNeverOneFoundOnItsPort)
 {
-    ContentService running;
+    ContentService running;  // answers as Corvane does, but this program did not start it here
     ASSERT_TRUE(running.start());
     EXPECT_TRUE(isContentService("127.0.0.1", running.port()));
-    EXPECT_EQ(startLocalContentService(running.port()), running.baseUrl());  // another window's service
-    EXPECT_EQ(startLocalContentService(running.port()), running.baseUrl());  // asked again: the same
+    const std::string started = startLocalContentService(running.port());
+    ASSERT_FALSE(started.empty());
+    EXPECT_NE(started, running.baseUrl());
+    EXPECT_EQ(startLocalContentService(running.port()), started);  // asked again: the same
     stopLocalContentService();
 
     testing::TestServer stranger;

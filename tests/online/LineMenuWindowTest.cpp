@@ -51,11 +51,11 @@ private slots:
     void init() { m_home = std::make_unique<corvane::testing::TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
 
-    void rememberedAddressThatAnswersIsUsedWithoutProbingTheLines()
+    void rememberedLineThatAnswersIsUsedWithoutProbingTheOthers()
     {
         auto line1 = answeringLine();
         auto remembered = answeringLine("Kelvimar 软件");
-        setLines(line1->baseUrl(), "", "");
+        setLines(line1->baseUrl(), remembered->baseUrl(), "");
         corvane::writeSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, remembered->baseUrl());
 
         StartedProgram program;  // the probe starts from the event loop
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(remembered->requests(), 1);
         QCOMPARE(corvane::contentBase(), remembered->baseUrl());
         QCOMPARE(corvane::testing::readWholeFile(corvane::settingsFilePath()), settingsBefore);  // not rewritten
-        QCOMPARE(program.checkMarks(), (Marks{true, false, false, false}));  // it equals none of the lines
+        QCOMPARE(program.checkMarks(), (Marks{false, false, true, false}));
     }
 
     void rememberedLineThatIsDownIsForgottenAndLineOneChosenAndWritten()

@@ -13,6 +13,7 @@
 #include "online/FetchUrl.h"
 #include "online/TestServers.h"
 #include "platform/GbkConversion.h"
+#include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 
@@ -70,10 +71,49 @@ TEST_F(OnlineCommandsTest, UpdateCheckReportsTheCurrentOrTheNewerVersion)
     EXPECT_EQ(newer.status, 0);
     EXPECT_EQ(newer.out, "网上最新的版本号为:V19.7\n您正使用的版本号为:V19.6\n下载地址:https://example.org/c.zip\n");
 
-    auto unreachable = runCli({"update-check", "--server", testing::deadBaseUrl()});
-    EXPECT_EQ(unreachable.status, 0);
-    EXPECT_EQ(unreachable.out, "您的版本是最新的!\n");
     EXPECT_EQ(runCli({"update-check", "--server", "file:///etc/"}).status, 2);
+}
+
+TEST_F(OnlineCommandsTest, UpdateCheckWithoutAVersionFileSaysItFailed)
+{
+    testing::TestServer junk, missing, noVersion, noNumber;
+    junk.answerAll("<html>It works!</html>");
+    missing.answerAll(utf8ToGbk("软件 最新版本号"), 404);
+    noVersion.answerAll(utf8ToGbk("[Corvane]\r\n最新版下载地址=http://x/\r\n软件\r\n"));  // answers, holds no version
+    noNumber.answerAll(utf8ToGbk("[Corvane]\r\n最新版本号=V19.7\r\n"));
+    for (auto* server : {&junk, &missing, &noVersion, &noNumber}) server->start();
+    for (const std::string& server : {std::string("http://127.0.0.1:1/"), testing::deadBaseUrl(), junk.baseUrl(),
+                                      missing.baseUrl(), noVersion.baseUrl(), noNumber.baseUrl()}) {
+        auto result = runCli({"update-check", "--server", server});
+        EXPECT_EQ(result.status, 1) << server;
+        EXPECT_EQ(result.out, "") << server;
+        EXPECT_EQ(result.err, "无法连接升级服务器，请稍后再试\n") << server;
+    }
+    // Nor when none of the settings' lines answers.
+    writeSetting(SiteSection, utf8ToGbk("线路一"), testing::deadBaseUrl());
+    auto noLine = runCli({"update-check"});
+    EXPECT_EQ(noLine.status, 1);
+    EXPECT_EQ(noLine.err, "无法连接升级服务器，请稍后再试\n");
+}
+
+TEST_F(OnlineCommandsTest, ControlCharactersFromAServerReachNoTerminal)
+{
+    std::string base = serve("[Corvane]\r\n最新版本号=99\x1b[31m\r\n"
+                             "最新版下载地址=http://127.0.0.1:1/\x1b]0;被换了的标题\x07\r\n强制升级的版本号=/\x1b[2J/\r\n");
+    auto check = runCli({"update-check", "--server", base});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out, "网上最新的版本号为:V99\\x1b[31m\n您正使用的版本号为:V19.6\n"
+                         "下载地址:http://127.0.0.1:1/\\x1b]0;被换了的标题\\x07\n");
+    auto probe = runCli({"probe", "--line1", base});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    EXPECT_NE(probe.out.find("最新版本号=99\\x1b[31m\n最新版下载地址=http://127.0.0.1:1/\\x1b]0;被换了的标题\\x07\n"
+                             "强制升级的版本号=/\\x1b[2J/\n"),
+              std::string::npos)
+        << probe.out;
+    for (const auto& result : {check, probe}) {
+        EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(result.out.find('\x07'), std::string::npos);
+    }
 }
 
 // The tool as a process: `corvane serve` on an ephemeral port.

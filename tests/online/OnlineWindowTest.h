@@ -53,9 +53,9 @@ private:
 // start-up tasks (content service, line probe) run from the event loop.
 class StartedProgram {
 public:
-    StartedProgram()
+    explicit StartedProgram(const MainWindowPartsOptions& options = {})
     {
-        attachMainWindowParts(m_window);
+        attachMainWindowParts(m_window, options);
         m_window.show();
     }
 

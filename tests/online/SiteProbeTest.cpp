@@ -40,20 +40,37 @@ protected:
     testing::TemporaryHome m_home;
 };
 
-TEST_F(SiteProbeTest, ARememberedAddressThatAnswersIsUsedWithoutProbingTheLines)
+TEST_F(SiteProbeTest, ARememberedLineThatAnswersIsUsedWithoutProbingTheOthers)
 {
     auto line1 = answeringLine();
-    auto remembered = answeringLine("Kelvimar 软件");
-    writeSetting(SiteSection, settingKeys::SiteAddress, remembered->baseUrl());
+    auto line2 = answeringLine("Kelvimar 软件");
+    writeSetting(SiteSection, settingKeys::SiteAddress, line2->baseUrl());
     const std::string settingsBefore = testing::readWholeFile(settingsFilePath());
 
-    ProbeDecision decision = probe({{line1->baseUrl(), "", ""}});
-    EXPECT_EQ(decision.contentBase, remembered->baseUrl());
+    ProbeDecision decision = probe({{line1->baseUrl(), line2->baseUrl(), ""}});
+    EXPECT_EQ(decision.contentBase, line2->baseUrl());
     EXPECT_TRUE(decision.rememberedAddress);
-    EXPECT_EQ(decision.lineNumber, 0);  // equals no line: "自动选择" is checked
+    EXPECT_EQ(decision.lineNumber, 2);
     EXPECT_EQ(decision.versionText, utf8ToGbk("Kelvimar 软件"));
     EXPECT_EQ(line1->requests(), 0);
     EXPECT_EQ(testing::readWholeFile(settingsFilePath()), settingsBefore);  // not rewritten
+}
+
+TEST_F(SiteProbeTest, ARememberedAddressThatIsNoLineIsNeverAsked)
+{
+    // An earlier run's built-in service port, now held by some other process
+    // that answers like a content server.
+    auto line1 = answeringLine();
+    auto stranger = answeringLine("[Corvane]\r\n最新版本号=99\r\n");
+    writeSetting(SiteSection, settingKeys::SiteAddress, stranger->baseUrl());
+
+    ProbeDecision decision = probe({{line1->baseUrl(), "", ""}});
+    EXPECT_EQ(decision.contentBase, line1->baseUrl());
+    EXPECT_FALSE(decision.rememberedAddress);
+    EXPECT_EQ(decision.lineNumber, 1);
+    EXPECT_EQ(decision.versionText, utf8ToGbk("[Corvane]\r\n最新版本号=19.6\r\n"));
+    EXPECT_EQ(stranger->requests(), 0);
+    EXPECT_EQ(rememberedSite(), line1->baseUrl());
 }
 
 TEST_F(SiteProbeTest, ARememberedLineThatIsDownIsForgottenAndTheFirstAnsweringLineWritten)

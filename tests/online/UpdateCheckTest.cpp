@@ -94,7 +94,12 @@ TEST(CheckForUpdate, DecidesBetweenNothingTheReportTheQuestionAndTheHandOver)
         {"19.6", false, true, UpdateStep::Nothing},  // forced, but nothing newer
         {"19.10", false, false, UpdateStep::Nothing},
         {"19.10", true, false, UpdateStep::ReportUpToDate},
-        {"", true, false, UpdateStep::ReportUpToDate},
+        // No version number: nothing was learnt, and the manual check says so.
+        {"", true, false, UpdateStep::ReportCheckFailed},
+        {"abc", true, false, UpdateStep::ReportCheckFailed},
+        {"V19.7", true, false, UpdateStep::ReportCheckFailed},
+        {"", false, true, UpdateStep::Nothing},
+        {" 0", true, false, UpdateStep::ReportUpToDate},
         {"19.7", false, false, UpdateStep::AskToUpdate},
         {"19.7", true, false, UpdateStep::AskToUpdate},
         {"19.7", false, true, UpdateStep::HandOver},
@@ -105,6 +110,9 @@ TEST(CheckForUpdate, DecidesBetweenNothingTheReportTheQuestionAndTheHandOver)
     UpdateDecision report = checkForUpdate("19.6", "19.6", true, false);
     EXPECT_EQ(report.message, gbk("您的版本是最新的!"));
     EXPECT_EQ(report.title, gbk("检测结果"));
+    UpdateDecision failed = checkForUpdate("", "19.6", true, false);
+    EXPECT_EQ(failed.message, gbk("无法连接升级服务器，请稍后再试"));
+    EXPECT_EQ(failed.title, gbk("检测结果"));
     UpdateDecision question = checkForUpdate("19.7", "19.6", false, false);
     EXPECT_EQ(question.message, gbk("网上最新的版本号为:V19.7\r\n您正使用的版本号为:V19.6\r\n\r\n是否更新?"));
     EXPECT_EQ(question.title, gbk("升级提示"));

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "app/ApplicationSetup.h"
+#include "online/ContentBase.h"
 #include "online/ContentLines.h"
+#include "online/ContentService.h"
+#include "online/FetchUrl.h"
 #include "online/OnlineWindowTest.h"
 #include "online/TestServers.h"
 #include "online/UpdateCheck.h"
@@ -141,6 +144,69 @@ private slots:
         QTest::qWait(50);
         QVERIFY(watch.seen().empty());
         QVERIFY(!program.window().controls().endTimer->isActive());
+    }
+
+    void aCheckWithoutVersionFileSaysTheServerCouldNotBeReached_data()
+    {
+        QTest::addColumn<bool>("lineAnswers");
+        QTest::newRow("no line answers") << false;
+        QTest::newRow("the line answers without a version") << true;
+    }
+    void aCheckWithoutVersionFileSaysTheServerCouldNotBeReached()
+    {
+        QFETCH(bool, lineAnswers);
+        std::string line1 = corvane::testing::deadBaseUrl();
+        if (lineAnswers) {
+            m_server = std::make_unique<TestServer>();
+            m_server->answerAll(corvane::utf8ToGbk("本软件的网站正在维护"));
+            m_server->start();
+            line1 = m_server->baseUrl();
+        }
+        corvane::writeSetting(corvane::SiteSection, corvane::kContentLineKeys[0], line1);
+        StartedProgram program;
+        MessageBoxWatch watch(QMessageBox::Ok);
+        QVERIFY(program.waitForProbe());
+        QTest::qWait(50);
+        QVERIFY(watch.seen().empty());  // the check of the start stays silent
+
+        findUpdateItem(program)->trigger();
+        QCOMPARE(watch.seen().size(), std::size_t(1));
+        QCOMPARE(watch.seen()[0].title, QStringLiteral("检测结果"));
+        QCOMPARE(watch.seen()[0].text, QStringLiteral("无法连接升级服务器，请稍后再试"));
+        QCOMPARE(watch.seen()[0].icon, QMessageBox::Warning);
+    }
+
+    void aServerOnThePreferredPortIsNeverLine1AndItsOfferNeverShown()
+    {
+        // Another process holds the port the program prefers, answers as Corvane
+        // does and offers an "update" from itself; an earlier run remembered it.
+        TestServer standIn;
+        standIn.answerAll(corvane::utf8ToGbk("[Corvane]\r\n最新版本号=99\r\n强制升级的版本号=/19.6/\r\n"));
+        standIn.server().set_post_routing_handler(
+            [](const httplib::Request&, httplib::Response& response) { response.set_header("Server", "Corvane/19.6"); });
+        standIn.start();
+        corvane::writeSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, standIn.baseUrl());
+        corvane::stopLocalContentService();  // this process starts its service afresh, preferring that port
+
+        corvane::MainWindowPartsOptions options;
+        options.contentServicePort = standIn.port();
+        StartedProgram program(options);
+        MessageBoxWatch watch(QMessageBox::Yes, &program.window());
+        QVERIFY(program.waitForProbe());
+        QTest::qWait(50);
+        QVERIFY(watch.seen().empty());
+        QVERIFY(program.window().isVisible());
+        QVERIFY(!program.window().controls().endTimer->isActive());
+        QVERIFY(m_browser->opened.isEmpty());
+        QCOMPARE(standIn.requests(), 0);
+
+        const std::string line1 = corvane::contentBase();
+        QVERIFY(line1 != standIn.baseUrl());
+        QCOMPARE(program.probe()->decision()->contentBase, line1);
+        QCOMPARE(program.probe()->decision()->lineNumber, 1);
+        QVERIFY(corvane::fetchUrl(corvane::versionFileUrl(line1)).find(corvane::utf8ToGbk("最新版本号=19.6")) !=
+                std::string::npos);
+        corvane::stopLocalContentService();
     }
 
 private:

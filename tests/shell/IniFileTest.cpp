@@ -156,6 +156,23 @@ TEST_F(IniFileTest, DeleteRemovesEveryLineOfTheKey)
     EXPECT_EQ(read("Corvane", "A1"), "<default>");
 }
 
+TEST_F(IniFileTest, MissingSectionsAreAddedWholeAndHeldOnesKept)
+{
+    ASSERT_TRUE(corvane::addMissingIniSections(path(), "A0=x\r\n[Corvane]\r\nA1=1\r\n"));
+    EXPECT_EQ(content(), "[Corvane]\r\nA1=1\r\n") << "a missing file gets every section";
+
+    setContent("[corvane]\r\nA1=held\r\n[Update]\nK=v");  // no line end at the end
+    ASSERT_TRUE(corvane::addMissingIniSections(path(), "[Corvane]\r\nA1=1\r\nA2=2\n[ Site ]\r\nLine=http://a/\r\n"
+                                                       "[Update]\r\nK=w\r\n"));
+    EXPECT_EQ(content(), "[corvane]\r\nA1=held\r\n[Update]\nK=v\r\n[ Site ]\r\nLine=http://a/\r\n");
+    EXPECT_EQ(read("Corvane", "A2"), "<default>");
+    EXPECT_EQ(read("Site", "Line"), "http://a/");
+
+    const std::string before = content();
+    ASSERT_TRUE(corvane::addMissingIniSections(path(), "[Site]\r\nLine=other\r\n"));
+    EXPECT_EQ(content(), before) << "nothing to add: the file stays as it is";
+}
+
 TEST_F(IniFileTest, WritesReplaceTheFileWholeAndKeepItsMode)
 {
     setContent("[Corvane]\r\nA1=1\r\n");

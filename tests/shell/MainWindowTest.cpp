@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +15,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "gui/QtText.h"
+#include "platform/IniFile.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
@@ -116,6 +119,53 @@ private slots:
         QCOMPARE(settingsFileText(), "[Corvane]\r\n名称字数=0\r\n地区名=苏州\r\n类别名=软件有限公司\r\n"
                                      "A1=\r\nA2=\r\nA3=\r\nA4=\r\nA5=\r\n位置A=3\r\n选项18=" + index +
                                      "\r\n选项23=0\r\n老板姓名1=\r\n老板姓名2=\r\n选项sx=0\r\n");
+    }
+
+    // The data folder takes no file (as root, whom read-only folders do not stop:
+    // the notice file's place is taken by a folder), so the settings move to the
+    // fallback file: their values come along and the user is told, once.
+    void settingsThatMoveComeAlongWithANotice_data()
+    {
+        QTest::addColumn<bool>("fallbackHeldTheUpdaterSection");
+        QTest::newRow("no fallback file yet") << false;
+        QTest::newRow("fallback file of the updater") << true;
+    }
+    void settingsThatMoveComeAlongWithANotice()
+    {
+        QFETCH(bool, fallbackHeldTheUpdaterSection);
+        const std::filesystem::path data = m_home->dataDirectory();
+        const std::filesystem::path fallback = m_home->root() / "config" / "Kelvimar.txt";
+        corvane::testing::writeWholeFile(data / "Tavemosoft.p", corvane::toGbk(QStringLiteral(
+                                                                   "[Corvane]\r\n地区名=杭州\r\n老板姓名1=王\r\n")));
+        if (fallbackHeldTheUpdaterSection)
+            corvane::testing::writeWholeFile(fallback, corvane::toGbk(QStringLiteral("[软件升级]\r\n窗口标题=Corvane\r\n")));
+        std::filesystem::remove(data / "用户注意.txt");
+        std::filesystem::create_directory(data / "用户注意.txt");
+
+        QStringList seen;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        MainWindow window;
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 5000);
+        QVERIFY2(seen[0].startsWith(QStringLiteral("提示|")), qPrintable(seen[0]));
+        QVERIFY2(seen[0].contains(QStringLiteral("Tavemosoft.p")) && seen[0].contains(QStringLiteral("Kelvimar.txt")),
+                 qPrintable(seen[0]));
+        QCOMPARE(window.controls().regionPrefix->text(), QStringLiteral("杭州"));
+        QCOMPARE(window.controls().ownerSurname->text(), QStringLiteral("王"));
+        QCOMPARE(QString::fromStdString(corvane::settingsFilePath()), QString::fromStdString(fallback.string()));
+        if (fallbackHeldTheUpdaterSection)
+            QCOMPARE(corvane::toQString(corvane::readIniValue(fallback.string(), corvane::toGbk(QStringLiteral("软件升级")),
+                                                             corvane::toGbk(QStringLiteral("窗口标题")), "")),
+                     QStringLiteral("Corvane"));
+        QTest::qWait(100);
+        QCOMPARE(seen.size(), 1);
     }
 
     void storedNameLengthLaysOutTheRow_data()

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/GbkConversion.h"
 #include "shell/OwnerInputs.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
@@ -221,6 +222,38 @@ TEST(Settings, ASettingsFileThatCannotBeSavedMovesToTheFallbackWithANotice)
         EXPECT_TRUE(writeSetting(SettingsSection, "A2", "saved"));
         EXPECT_EQ(readSetting(SettingsSection, "A2", ""), "saved");
         fs::permissions(home.dataDirectory(), fs::perms::owner_all);
+    }
+}
+
+// The fallback file may hold sections already: the updater's, or settings saved
+// there at an earlier start. The values still come along; what it holds stays.
+TEST(Settings, CarriedOverValuesJoinWhatTheFallbackFileHolds)
+{
+    const std::string carried = utf8ToGbk("[Corvane]\r\n地区名=杭州\r\nA1=kept\r\n[最佳速度的站点]\r\n线路二=http://x/\r\n");
+    const std::string updater = utf8ToGbk("[软件升级]\r\n窗口标题=Corvane\r\n");
+    for (const std::string& heldBefore : {std::string(), updater}) {
+        SCOPED_TRACE(heldBefore.empty() ? "no fallback file" : "the updater's fallback file");
+        TemporaryHome home;
+        writeWholeFile(home.dataDirectory() / "Tavemosoft.p", carried);
+        if (!heldBefore.empty()) writeWholeFile(kelvimar(home), heldBefore);
+        // Nothing can be written into the data folder (the notice file's place is taken).
+        fs::remove(home.dataDirectory() / kNoticeName);
+        fs::create_directory(home.dataDirectory() / kNoticeName);
+
+        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
+        EXPECT_NE(takeSettingsNotice().find("Tavemosoft.p"), std::string::npos);
+        EXPECT_EQ(takeSettingsNotice(), "") << "said once";
+        EXPECT_EQ(readSetting(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("杭州"));
+        EXPECT_EQ(readSetting(SiteSection, utf8ToGbk("线路二"), ""), "http://x/");
+        EXPECT_EQ(readWholeFile(kelvimar(home)), heldBefore + carried);
+
+        // Saved in the fallback since: the next start keeps it, and says again where the settings are.
+        EXPECT_TRUE(writeSetting(SettingsSection, utf8ToGbk("地区名"), utf8ToGbk("苏州")));
+        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
+        EXPECT_NE(takeSettingsNotice(), "");
+        EXPECT_EQ(readSetting(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("苏州"));
+        EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+        fs::remove(home.dataDirectory() / kNoticeName);
     }
 }
 

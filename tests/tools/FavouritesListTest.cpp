@@ -76,6 +76,48 @@ TEST_F(Favourites, FileNameKeepsChineseNamesAndNeverLeavesTheDirectory)
     }
 }
 
+TEST_F(Favourites, LongNamesAreShortenedToAFileTheFileSystemTakes)
+{
+    std::string fifty, fiftyOther;
+    for (int i = 0; i < 50; ++i) fifty += "软件开发";  // 200 characters: cut to 50 below
+    fifty = gbk(fifty).substr(0, 100);
+    fiftyOther = fifty.substr(0, 98) + gbk("州");
+    struct Case {
+        std::string suffix, prefix;
+    } cases[] = {{fifty, fifty}, {fifty, fiftyOther}, {fifty + fifty + fifty, gbk("苏州")}, {"", fifty + fifty}};
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        const std::string name = favouritesFileName(c.suffix, c.prefix);
+        SCOPED_TRACE(gbkToUtf8(name));
+        EXPECT_LE(gbkToUtf8(name).size(), 223u);  // room for the lock and a save's new file
+        EXPECT_TRUE(name.ends_with("__Name.txt"));
+        EXPECT_EQ(favouritesFileName(c.suffix, c.prefix), name);  // the same every time
+        EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << "each long name has its own file";
+        names.push_back(name);
+
+        FavouritesList favourites(directory(), c.suffix, c.prefix);
+        ASSERT_EQ(favourites.add(gbk("美达")), AddOutcome::Added);
+        EXPECT_EQ(favourites.add(gbk("美达")), AddOutcome::AlreadyContained);
+        EXPECT_EQ(FavouritesList(directory(), c.suffix, c.prefix).read().names, std::vector<std::string>{gbk("美达")});
+    }
+    EXPECT_TRUE(gbkToUtf8(names[0]).starts_with(gbkToUtf8(fifty.substr(0, 60))));  // still readable
+
+    // A list kept under a whole name the file system took (here 248 bytes)
+    // before it was shortened is found under the short name.
+    const std::string prefix = gbk("杭州") + fifty + fifty.substr(0, 42);  // 73 characters
+    const std::string whole = gbk("软件有限公司_") + prefix + "__Name.txt";
+    ASSERT_GT(gbkToUtf8(whole).size(), 223u);
+    ASSERT_LE(gbkToUtf8(whole).size(), 255u);
+    fs::create_directories(directory());
+    writeWholeFile(directory() + gbkToUtf8(whole), gbk("华信\r\n"));
+    const FavouritesList earlier(directory(), gbk("软件有限公司"), prefix);
+    EXPECT_NE(earlier.fileName(), whole);
+    EXPECT_EQ(earlier.read().names, std::vector<std::string>{gbk("华信")});
+    EXPECT_EQ(earlier.add(gbk("美达")), AddOutcome::Added);
+    EXPECT_EQ(file(earlier), gbk("华信\r\n美达\r\n"));
+    EXPECT_FALSE(fs::exists(directory() + gbkToUtf8(whole)));
+}
+
 TEST_F(Favourites, AddAppendsUnlessTheTextAlreadyHoldsTheBody)
 {
     const FavouritesList favourites = list();

@@ -5,6 +5,7 @@
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
+#include "text/ControlCharacters.h"
 #include "tools/FavouritesList.h"
 #include "tools/ToolTexts.h"
 
@@ -38,7 +39,8 @@ int runFavourites(Invocation& invocation)
         FavouritesContents contents = list.read();
         if (contents.state != FavouritesState::Ready)
             return invocation.fail(favouritesProblemMessage(contents.state, list.fileName()));
-        for (const std::string& name : contents.names) invocation.printLine(name);
+        // The file may have been edited by hand: no line of it drives the terminal.
+        for (const std::string& name : contents.names) invocation.printLine(escapeControlCharacters(name));
         return 0;
     }
     if (action == "add") {

@@ -1,6 +1,8 @@
 // corvane probe: which content-server line answers, and what its version file says.
 // corvane update-check: the program's update check from the command line.
-// Neither changes the settings.
+// Neither changes the settings. What a server or the settings file says is
+// printed with its control characters escaped: an answer must not drive the
+// terminal (escape sequences, a forged line).
 
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "online/UpdateCheck.h"
 #include "shell/ProductInfo.h"
 #include "shell/Settings.h"
+#include "text/ControlCharacters.h"
 
 namespace corvane::cli {
 namespace {
@@ -43,12 +46,15 @@ std::string withTrailingSlash(std::string url)
     return url;
 }
 
+// Text from outside, safe to print.
+std::string shown(std::string_view text) { return escapeControlCharacters(text); }
+
 void printVersionValues(Invocation& invocation, const std::string& versionText)
 {
     VersionFileValues values = readVersionFile(versionText, ProductVersion);
-    invocation.printLine("最新版本号=" + values.latestVersion);
-    invocation.printLine("最新版下载地址=" + values.downloadUrl);
-    invocation.printLine("强制升级的版本号=" + values.forcedVersions);
+    invocation.printLine("最新版本号=" + shown(values.latestVersion));
+    invocation.printLine("最新版下载地址=" + shown(values.downloadUrl));
+    invocation.printLine("强制升级的版本号=" + shown(values.forcedVersions));
     invocation.printLine("kang=" + std::to_string(values.strokeOverrideText.size()) + " 字节");
 }
 
@@ -65,13 +71,13 @@ int runProbe(Invocation& invocation)
         LineProbeState state = probe.lineState(line);
         const std::string& url = probe.lines().urls[line - 1];
         std::string outcome = !state.probed ? "未探测" : state.answered ? "有答复" : "无答复";
-        invocation.printLine(std::string(kLineMenuItemTexts[line]) + " " + (url.empty() ? "(空)" : url) + " " + outcome);
+        invocation.printLine(std::string(kLineMenuItemTexts[line]) + " " + (url.empty() ? "(空)" : shown(url)) + " " + outcome);
     }
     if (decision.versionText.empty()) {
         invocation.printLine("没有线路答复");
         return 1;
     }
-    invocation.printLine("使用" + std::string(kLineMenuItemTexts[decision.lineNumber]) + ": " + decision.contentBase);
+    invocation.printLine("使用" + std::string(kLineMenuItemTexts[decision.lineNumber]) + ": " + shown(decision.contentBase));
     printVersionValues(invocation, decision.versionText);
     return 0;
 }
@@ -95,13 +101,15 @@ int runUpdateCheck(Invocation& invocation)
     }
     VersionFileValues values = readVersionFile(versionText, ProductVersion);
     UpdateDecision decision = checkForUpdate(values.latestVersion, ProductVersion, true, false);
+    // No server reached, or its answer was no version file: the check failed.
+    if (decision.step == UpdateStep::ReportCheckFailed) return invocation.fail(decision.message);
     if (decision.step == UpdateStep::ReportUpToDate) {
         invocation.printLine(decision.message);
         return 0;
     }
-    invocation.printLine("网上最新的版本号为:V" + values.latestVersion);
+    invocation.printLine("网上最新的版本号为:V" + shown(values.latestVersion));
     invocation.printLine("您正使用的版本号为:V" + std::string(ProductVersion));
-    invocation.printLine("下载地址:" + (values.downloadUrl.empty() ? std::string("(无)") : values.downloadUrl));
+    invocation.printLine("下载地址:" + (values.downloadUrl.empty() ? std::string("(无)") : shown(values.downloadUrl)));
     if (values.forced) invocation.printLine("此版本必须升级");
     return 0;
 }

@@ -37,6 +37,9 @@ bool UpdateOffer::carryOut(const UpdateDecision& decision, const std::string& do
     case UpdateStep::ReportUpToDate:
         QMessageBox::information(m_mainWindow, toQString(decision.title), messageText(decision.message));
         return false;
+    case UpdateStep::ReportCheckFailed:
+        QMessageBox::warning(m_mainWindow, toQString(decision.title), messageText(decision.message));
+        return false;
     case UpdateStep::AskToUpdate: {
         // Minimised while asked; No gives the window back as it was.
         const Qt::WindowStates before = m_mainWindow->windowState() & ~Qt::WindowMinimized;

@@ -1,6 +1,7 @@
 #pragma once
-// Carries out the update check's decision in the window: the up-to-date notice,
-// the question, and the hand-over to the updater.
+// Carries out the update check's decision in the window: the up-to-date notice
+// (or, when no version file was received, that the server could not be
+// reached), the question, and the hand-over to the updater.
 //
 // The hand-over writes the updater's settings and opens the download address in
 // the user's browser (http/https only); nothing downloaded is written or run
