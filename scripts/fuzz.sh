@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes with libFuzzer: scripts/fuzz.sh [TARGET|all] [SECONDS]
 #   TARGET: text (character-aligned search and replace), ini (INI reader and
-#   writer), combination (combination input), name (name cleaning and rating);
+#   writer), combination (combination input), name (name cleaning and rating),
+#   request (the content service's request path), version (the version file);
 #   all (the default) runs each in turn. SECONDS per target, default 60.
 # The core is built instrumented from a GBK copy of src/ in build-fuzz/; corpora
 # grow in build-fuzz/corpus/TARGET, crashes land in build-fuzz/crashes/.
@@ -13,9 +14,9 @@ which="${1:-all}"
 seconds="${2:-60}"
 if [[ "$which" =~ ^[0-9]+$ ]]; then seconds="$which"; which=all; fi  # the old form: fuzz.sh SECONDS
 case "$which" in
-  all) targets=(text ini combination name) ;;
-  text|ini|combination|name) targets=("$which") ;;
-  *) echo "usage: $0 [text|ini|combination|name|all] [SECONDS]" >&2; exit 2 ;;
+  all) targets=(text ini combination name request version) ;;
+  text|ini|combination|name|request|version) targets=("$which") ;;
+  *) echo "usage: $0 [text|ini|combination|name|request|version|all] [SECONDS]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

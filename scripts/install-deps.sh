@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
+  # The content service: Boost.Beast (headers) and zlib for gzip.
+  libboost1.74-dev zlib1g-dev
   fonts-noto-cjk xvfb xauth
   # Sources of the data generators that scripts/check-generators.sh runs.
   python3 unicode-data opencc libopencc-data rime-essay
