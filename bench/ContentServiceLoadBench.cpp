@@ -8,10 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,29 +34,79 @@ std::string clientAddress(int client, int perAddress, int firstHost)
     return "127.0.0." + std::to_string(firstHost + client / perAddress);
 }
 
-// Each of `clients` threads opens one keep-alive connection and asks `requests` times.
+// `clients` keep-alive connections, driven from one thread with poll() so the
+// clients cost little CPU: each asks again as soon as its answer is whole,
+// `requests` times.
 void measureClients(benchmark::State& state, int port, int clients, int requests, int firstHost)
 {
-    std::mutex mutex;
+    const std::string request = HttpConnection::request(kDictionaryPage);
+    rusage processBefore{}, clientBefore{};
+    ::getrusage(RUSAGE_SELF, &processBefore);
+    ::getrusage(RUSAGE_THREAD, &clientBefore);
+    struct Client {
+        std::unique_ptr<HttpConnection> connection;
+        Clock::time_point sent;
+        int answered = 0;
+        bool done = false;
+    };
+    std::vector<Client> all(static_cast<std::size_t>(clients));
     std::vector<double> latencies;
-    std::atomic<int> timeouts{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < clients; ++i)
-        threads.emplace_back([&, i] {
-            HttpConnection connection(port, clientAddress(i, 32, firstHost), 5000);
-            std::vector<double> mine;
-            for (int request = 0; request < requests; ++request) {
-                const auto started = Clock::now();
-                if (connection.get(kDictionaryPage).status != 200) {
-                    ++timeouts;
-                    break;
-                }
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    int timeouts = 0;
+    for (int i = 0; i < clients; ++i) {
+        all[i].connection = std::make_unique<HttpConnection>(port, clientAddress(i, 32, firstHost), 5000);
+        all[i].sent = Clock::now();
+        if (!all[i].connection->send(request)) {
+            all[i].done = true;
+            ++timeouts;
+        }
+    }
+    for (int open = clients - timeouts; open > 0;) {
+        std::vector<pollfd> ready;
+        std::vector<int> which;
+        for (int i = 0; i < clients; ++i)
+            if (!all[i].done) {
+                ready.push_back({all[i].connection->socket(), POLLIN, 0});
+                which.push_back(i);
             }
-            std::lock_guard<std::mutex> lock(mutex);
-            latencies.insert(latencies.end(), mine.begin(), mine.end());
-        });
-    for (std::thread& thread : threads) thread.join();
+        if (::poll(ready.data(), ready.size(), 5000) <= 0) {
+            timeouts += open;
+            break;
+        }
+        for (std::size_t k = 0; k < ready.size(); ++k) {
+            if (!(ready[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Client& client = all[which[k]];
+            HttpConnection::Answer answer;
+            bool closed = false;
+            if (!client.connection->readAvailable(answer, closed)) {
+                if (closed) {
+                    ++timeouts;
+                    client.done = true;
+                    --open;
+                }
+                continue;
+            }
+            const auto now = Clock::now();
+            if (answer.status != 200) ++timeouts;
+            latencies.push_back(std::chrono::duration<double, std::milli>(now - client.sent).count());
+            if (answer.status != 200 || ++client.answered == requests) {
+                client.done = true;
+                --open;
+                continue;
+            }
+            client.sent = now;
+            client.connection->send(request);
+        }
+    }
+    // The service's CPU: the process's less this client thread's (other threads of the bench idle).
+    rusage processAfter{}, clientAfter{};
+    ::getrusage(RUSAGE_SELF, &processAfter);
+    ::getrusage(RUSAGE_THREAD, &clientAfter);
+    auto seconds = [](const rusage& usage) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    const double serviceCpu = (seconds(processAfter) - seconds(processBefore)) - (seconds(clientAfter) - seconds(clientBefore));
+    if (!latencies.empty()) state.counters["service_cpu_us_per_request"] = serviceCpu * 1e6 / static_cast<double>(latencies.size());
     std::sort(latencies.begin(), latencies.end());
     auto percentile = [&](double p) {
         return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))];
@@ -63,7 +114,7 @@ void measureClients(benchmark::State& state, int port, int clients, int requests
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["max_ms"] = latencies.empty() ? 0.0 : latencies.back();
-    state.counters["timeouts"] = timeouts.load();
+    state.counters["timeouts"] = timeouts;
     state.counters["requests"] = static_cast<double>(latencies.size());
 }
 
@@ -73,7 +124,7 @@ void BM_ContentService_256KeepAliveClients(benchmark::State& state)
     corvane::testing::allowFileDescriptors(4096);
     corvane::ContentService service;
     service.start();
-    for (auto _ : state) measureClients(state, service.port(), 256, 20, 2);
+    for (auto _ : state) measureClients(state, service.port(), 256, 40, 2);
 }
 BENCHMARK(BM_ContentService_256KeepAliveClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -6,11 +6,12 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <httplib.h>
@@ -31,7 +32,7 @@ using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 using AnswerFunction = std::function<ContentAnswer(const ContentRequest&)>;
 
-constexpr std::size_t kBuildingThreads = 2;
+constexpr int kServingThreads = 4;
 constexpr std::size_t kMaxHead = 8 * 1024;
 constexpr std::uint64_t kMaxBody = 64 * 1024;
 constexpr int kWriteSeconds = 15;
@@ -153,8 +154,9 @@ std::size_t connectionLimit()
 
 }  // namespace
 
-// One I/O thread runs every socket; pages are built on a small pool so a slow
-// page never holds up reading and writing on the other connections.
+// A few threads run every socket, each connection on a strand of its own; a
+// page is built where its request was read (the slowest page takes a few
+// milliseconds), so one thread's page never holds up the other threads' I/O.
 class ContentService::Server {
 public:
     Server(const ContentServiceOptions& options)
@@ -193,15 +195,14 @@ public:
     void run()
     {
         accept();
-        m_thread = std::thread([this] { m_io.run(); });
+        for (int i = 0; i < kServingThreads; ++i) m_threads.emplace_back([this] { m_io.run(); });
     }
 
     void stop()
     {
         m_io.stop();
-        if (m_thread.joinable()) m_thread.join();
-        m_pool.stop();
-        m_pool.join();
+        for (std::thread& thread : m_threads)
+            if (thread.joinable()) thread.join();
     }
 
     ~Server() { stop(); }
@@ -211,7 +212,6 @@ public:
     {
         if (m_log) m_log(logLineOf(request, response));
     }
-    net::thread_pool& pool() { return m_pool; }
 
     void release(const net::ip::address& address)
     {
@@ -232,18 +232,17 @@ private:
     std::mutex m_mutex;
     std::map<net::ip::address, std::size_t> m_open;
     std::size_t m_total = 0;
-    net::io_context m_io{1};
+    net::io_context m_io{kServingThreads};
     tcp::acceptor m_acceptor{m_io};
     net::steady_timer m_retry{m_io};
-    net::thread_pool m_pool{kBuildingThreads};
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
     int m_port = 0;
 };
 
 namespace {
 
 // One client connection: read a request (its head within the deadline), build
-// the answer on the pool, write it, and read the next; pipelined requests wait
+// the answer, write it, and read the next; pipelined requests wait
 // in the buffer and are answered in order.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -276,13 +275,9 @@ private:
             return write(refusalOf(error, *m_parser));
         }
         m_request = m_parser->release();
-        net::post(m_server.pool(), [self = shared_from_this()] {
-            Response response = respond(self->m_server.pages(), self->m_request);
-            net::post(self->m_stream.get_executor(), [self, response = std::move(response)]() mutable {
-                self->m_server.log(self->m_request, response);
-                self->write(std::move(response));
-            });
-        });
+        Response response = respond(m_server.pages(), m_request);
+        m_server.log(m_request, response);
+        write(std::move(response));
     }
 
     void write(Response response)
@@ -317,7 +312,7 @@ private:
 
 void ContentService::Server::accept()
 {
-    m_acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+    m_acceptor.async_accept(net::make_strand(m_io), [this](beast::error_code error, tcp::socket socket) {
         if (error == net::error::operation_aborted) return;
         if (!error) {
             admit(std::move(socket));

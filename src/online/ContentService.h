@@ -1,7 +1,7 @@
 #pragma once
-// The content service: an event-driven HTTP/1.1 server (Boost.Beast on one
-// I/O thread, pages built on a small pool) that answers the content-server
-// addresses from the page table of ContentRoutes.cpp.
+// The content service: an event-driven HTTP/1.1 server (Boost.Beast, a few
+// threads for every connection) that answers the content-server addresses
+// from the page table of ContentRoutes.cpp.
 //
 //  - GET and HEAD only (others get 405); request logging is off unless asked for.
 //  - A connection costs a socket, not a thread: slow, silent or idle clients

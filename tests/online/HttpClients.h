@@ -79,19 +79,18 @@ public:
     Answer receive(bool withBody = true)
     {
         Answer answer;
-        std::size_t headEnd;
-        while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos)
-            if (!fill()) return {};
-        answer.head = m_pending.substr(0, headEnd + 4);
-        m_pending.erase(0, headEnd + 4);
-        if (answer.head.size() < 12 || !answer.head.starts_with("HTTP/1.")) return {};
-        const std::size_t length = withBody ? contentLength(answer.head) : 0;
-        while (m_pending.size() < length)
-            if (!fill()) return {};
-        answer.body = m_pending.substr(0, length);
-        m_pending.erase(0, length);
-        answer.status = std::stoi(answer.head.substr(9, 3));
+        while (!takeAnswer(answer, withBody))
+            if (!fill(m_timeoutMs)) return {};
         return answer;
+    }
+
+    // For many connections on one thread: the socket to poll, and what one
+    // read of it brings; true (with `answer`) once a whole answer is there.
+    int socket() const { return m_socket; }
+    bool readAvailable(Answer& answer, bool& closed)
+    {
+        closed = !fill(0);
+        return takeAnswer(answer, true);
     }
 
     // True when the peer closes the connection within `waitMs` (data before that is dropped);
@@ -130,11 +129,30 @@ private:
         return value.empty() ? 0 : static_cast<std::size_t>(std::stoull(value));
     }
 
-    bool fill()
+    // One complete answer from what has arrived, taken out of it.
+    bool takeAnswer(Answer& answer, bool withBody)
+    {
+        const std::size_t headEnd = m_pending.find("\r\n\r\n");
+        if (headEnd == std::string::npos) return false;
+        const std::string head = m_pending.substr(0, headEnd + 4);
+        if (head.size() < 12 || !head.starts_with("HTTP/1.")) {
+            answer = {};
+            return true;
+        }
+        const std::size_t length = withBody ? contentLength(head) : 0;
+        if (m_pending.size() < head.size() + length) return false;
+        answer.head = head;
+        answer.body = m_pending.substr(head.size(), length);
+        answer.status = std::stoi(head.substr(9, 3));
+        m_pending.erase(0, head.size() + length);
+        return true;
+    }
+
+    bool fill(int timeoutMs)
     {
         if (m_socket < 0) return false;
         pollfd ready{m_socket, POLLIN, 0};
-        if (::poll(&ready, 1, m_timeoutMs) <= 0) return false;
+        if (::poll(&ready, 1, timeoutMs) <= 0) return timeoutMs == 0;
         char buffer[65536];
         const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
         if (got <= 0) return false;
