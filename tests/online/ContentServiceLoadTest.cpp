@@ -100,8 +100,8 @@ TEST(ContentServiceLoad, OneAddressGetsOnlyItsShareOfConnections)
         held.push_back(std::make_unique<HttpConnection>(service.port(), "127.0.0.1"));
         EXPECT_EQ(held.back()->get("/ver/cname.txt").status, 200);
     }
-    HttpConnection oneTooMany(service.port(), "127.0.0.1");
-    EXPECT_TRUE(oneTooMany.closedWithin(2000));
+    HttpConnection oneTooMany(service.port(), "127.0.0.1", 2000);
+    EXPECT_EQ(oneTooMany.get("/ver/cname.txt").status, 0) << "closed unanswered";
     HttpConnection elsewhere(service.port(), "127.0.0.2");
     EXPECT_EQ(elsewhere.get("/ver/cname.txt").status, 200);
     held.pop_back();
