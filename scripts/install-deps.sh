@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing Corvane needs;
-# does nothing when they are all present.
+# Installs the Debian 12 packages that building and testing Corvane needs
+# (with --run: only what building and running the program needs); does
+# nothing when they are all present.
 set -euo pipefail
 
-packages=(
+# What building and running the program needs (./run.sh).
+run_packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
   # The content service: Boost.Beast (headers) and zlib for gzip.
   libboost1.74-dev zlib1g-dev
   fonts-noto-cjk xvfb xauth
+)
+# What the tests, the benchmarks and the generators' checks need besides (./test.sh).
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   # Sources of the data generators that scripts/check-generators.sh runs.
   python3 unicode-data opencc libopencc-data rime-essay
 )
+
+packages=("${run_packages[@]}")
+[ "${1:-}" = "--run" ] || packages+=("${test_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

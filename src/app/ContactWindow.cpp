@@ -31,7 +31,8 @@ ContactWindow::ContactWindow(QWidget* parent) : QDialog(parent)
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextBrowserInteraction);
     text->setOpenExternalLinks(false);
-    connect(text, &QLabel::linkActivated, this, [](const QString& link) { openOutsideUrl(link); });
+    connect(text, &QLabel::linkActivated, this,
+            [this](const QString& link) { openOutsideUrl(this, link, QStringLiteral("软件主页")); });
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);

@@ -34,7 +34,8 @@ void askAndOpenTrademarkSearch(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("是否打开查询网站？"), toQString(kTrademarkQuestion),
                     QMessageBox::Yes | QMessageBox::No, parent);
-    if (box.exec() == QMessageBox::Yes) openOutsideUrl(QString::fromLatin1(kTrademarkSearchUrl));
+    if (box.exec() == QMessageBox::Yes)
+        openOutsideUrl(parent, QString::fromLatin1(kTrademarkSearchUrl), QStringLiteral("商标在线查询网站"));
 }
 
 MainMenu::MainMenu(MainWindow& window, MainMenuOpeners openers)
@@ -132,8 +133,8 @@ void MainMenu::addOtherMenu()
     QMenu* settings = menu->addMenu(QStringLiteral("软件设置"));
     settings->setObjectName(QStringLiteral("settingsMenu"));
     if (m_openers.lineMenu) settings->addMenu(m_openers.lineMenu);
-    connect(menu->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [] { startCalculator(); });
-    connect(menu->addAction(QStringLiteral("记事本")), &QAction::triggered, this, [] { startTextEditor(); });
+    connect(menu->addAction(QStringLiteral("计算器")), &QAction::triggered, this, [window] { startCalculator(window); });
+    connect(menu->addAction(QStringLiteral("记事本")), &QAction::triggered, this, [window] { startTextEditor(window); });
 }
 
 void MainMenu::addHelpMenu()
@@ -146,7 +147,7 @@ void MainMenu::addHelpMenu()
     update->setObjectName(QStringLiteral("updateMenuItem"));
     connect(update, &QAction::triggered, this, [this] { m_openers.updateCheck(); });
     connect(menu->addAction(QStringLiteral("软件主页")), &QAction::triggered, this,
-            [] { openOutsideUrl(aboutPageAddress()); });
+            [window] { openOutsideUrl(window, aboutPageAddress(), QStringLiteral("软件主页")); });
 }
 
 }  // namespace corvane

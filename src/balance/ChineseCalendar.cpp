@@ -174,7 +174,7 @@ std::string dayName(int day)
 {
     if (day <= 10) return std::string(kFirstTen) + std::string(pick(kDigits, day - 1));
     if (day < 20) return std::string(pick(kDigits, 9)) + std::string(pick(kDigits, day - 11));
-    if (day == 20) return std::string(kTwenty) + std::string(pick(kDigits, 9));  // 廿十
+    if (day == 20) return std::string(pick(kDigits, 1)) + std::string(pick(kDigits, 9));  // 二十: 廿 alone is twenty
     if (day < 30) return std::string(kTwenty) + std::string(pick(kDigits, day - 21));
     return std::string(kThirty);
 }

@@ -51,7 +51,7 @@ bool calendarCovers(const CalendarDate& date);
 
 // The pattern with "%Y" replaced by the sexagenary name of the year pillar's year,
 // "%M" by the lunar month name (正月 ... 十月, 冬月, 腊月; 闰 before a leap month),
-// "%D" by the lunar day name (初一 ... 廿十 ... 三十) and "%S" by the zodiac animal.
+// "%D" by the lunar day name (初一 ... 二十, 廿一 ... 三十) and "%S" by the zodiac animal.
 std::optional<std::string> lunarDateText(const CalendarDateTime& dateTime, std::string_view pattern);
 
 // The Gregorian date of a lunar date; nullopt when the lunar year is not covered

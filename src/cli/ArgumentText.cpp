@@ -51,12 +51,13 @@ std::size_t lengthAt(std::string_view text, std::size_t index, ArgumentEncoding 
     return encoding == ArgumentEncoding::Utf8 ? utf8LengthAt(text, index) : gbkLengthAt(text, index);
 }
 
-// C0 controls, DEL and (in UTF-8) the C1 controls U+0080 to U+009F.
-bool isControl(std::string_view character)
+// C0 controls, DEL and, in UTF-8 only, the C1 controls U+0080 to U+009F
+// (C2 80 to C2 9F). The same two bytes in GBK are hanzi such as 耮 and 聞.
+bool isControl(std::string_view character, ArgumentEncoding encoding)
 {
     unsigned char first = byteAt(character, 0);
     if (character.size() == 1) return first < 0x20 || first == 0x7F;
-    return character.size() == 2 && first == 0xC2 && byteAt(character, 1) < 0xA0;
+    return encoding == ArgumentEncoding::Utf8 && character.size() == 2 && first == 0xC2 && byteAt(character, 1) < 0xA0;
 }
 
 std::string hexByte(unsigned char byte)
@@ -103,7 +104,7 @@ ArgumentText readArgumentText(std::string_view raw, ArgumentEncoding encoding, b
         }
         std::string_view character = raw.substr(i, length);
         bool lineText = character == "\r" || character == "\n" || character == "\t";
-        if (isControl(character) && !(multiLine && lineText)) {
+        if (isControl(character, encoding) && !(multiLine && lineText)) {
             result.problem = "holds the control character " + describeControl(character) +
                              ", which no name can hold";
             return result;
@@ -145,7 +146,11 @@ std::string showArgument(std::string_view raw, ArgumentEncoding encoding)
     for (std::size_t i = 0; i < raw.size();) {
         std::size_t length = lengthAt(raw, i, encoding);
         std::string_view character = raw.substr(i, std::max<std::size_t>(length, 1));
-        if (length == 0 || isControl(character)) {
+        // A GBK pair the decoder does not know is shown by its bytes too: printed
+        // as it came, it would break the strict GBK of the message.
+        bool unknownPair = encoding == ArgumentEncoding::Gbk && length == 2 &&
+                           !isGbkPair(byteAt(character, 0), byteAt(character, 1));
+        if (length == 0 || unknownPair || isControl(character, encoding)) {
             for (char byte : character) {
                 if (byte == '\t') shown += "\\t";
                 else if (byte == '\n') shown += "\\n";

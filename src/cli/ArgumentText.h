@@ -20,8 +20,9 @@ struct ArgumentText {
 // through when `multiLine`, as a multi-line edit box holds them).
 ArgumentText readArgumentText(std::string_view raw, ArgumentEncoding encoding, bool multiLine);
 
-// The text as a terminal can show it: control characters and bytes that start
-// no character of the encoding as \t, \n, \r or \xHH.
+// The text as a terminal can show it: control characters, bytes that start
+// no character of the encoding and GBK pairs GBK leaves undefined as \t, \n,
+// \r or \xHH.
 std::string showArgument(std::string_view raw, ArgumentEncoding encoding);
 
 }  // namespace corvane::cli

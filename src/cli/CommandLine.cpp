@@ -41,6 +41,7 @@ const CommandSpec* findCommand(const std::string& name)
     return nullptr;
 }
 
+// GBK, as the usage lines and summaries are.
 std::string helpText()
 {
     std::string text = std::string(ProductTitle) + " - company name generator and rater\n\nUsage:\n";
@@ -224,8 +225,10 @@ void Invocation::note(const std::string& gbkText)
 
 int Invocation::usageError(const std::string& message)
 {
+    m_out << std::flush;
     m_err << "corvane: " << message << "\n";
-    if (m_command) m_err << "usage: " << m_command->usage << "\n";
+    if (m_command) m_err << "usage: " << toTerminal(m_command->usage) << "\n";
+    m_err << std::flush;
     return 2;
 }
 
@@ -253,6 +256,20 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
 {
     Invocation invocation(out, err, in, inputIsTerminal);
 
+    // The output encoding first: every message below, even about an unknown
+    // command, is printed in it. A value other than utf8 or gbk is refused
+    // further down, after the command and its options are known.
+    std::string encoding = "utf8";
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        if (arguments[i].rfind("--encoding=", 0) == 0) encoding = arguments[i].substr(11);
+        else if (arguments[i] == "--encoding" && i + 1 < arguments.size()) encoding = arguments[++i];
+        else if (arguments[i].rfind("--", 0) == 0 && arguments[i].find('=') == std::string::npos &&
+                 takesValueAnywhere(arguments[i]))
+            ++i;
+    }
+    invocation.m_gbkOutput = encoding == "gbk";
+    const ArgumentEncoding typedIn = invocation.m_gbkOutput ? ArgumentEncoding::Gbk : ArgumentEncoding::Utf8;
+
     // The command is the first argument that is neither an option nor an option's value.
     std::string commandName;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -270,7 +287,8 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     }
     const CommandSpec* command = commandName.empty() ? nullptr : findCommand(commandName);
     if (!commandName.empty() && !command && commandName != "help") {
-        err << "corvane: unknown command '" << commandName << "'\n" << helpText();
+        err << "corvane: unknown command '" << showArgument(commandName, typedIn) << "'\n"
+            << invocation.toTerminal(helpText());
         return 2;
     }
     invocation.m_command = command;
@@ -312,16 +330,12 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         } else if (isFlagOption && !hasValue) {
             invocation.m_options[name];
         } else {
-            return invocation.usageError("unknown option " + showArgument(argument, ArgumentEncoding::Utf8));
+            return invocation.usageError("unknown option " + showArgument(argument, typedIn));
         }
     }
 
-    std::string encoding = "utf8";
-    for (const auto& [name, value] : typedValues)
-        if (name == "--encoding") encoding = value;
-    if (encoding == "gbk") invocation.m_gbkOutput = true;
-    else if (encoding != "utf8" && encoding != "utf-8") return invocation.usageError("--encoding must be utf8 or gbk");
-    const ArgumentEncoding typedIn = invocation.m_gbkOutput ? ArgumentEncoding::Gbk : ArgumentEncoding::Utf8;
+    if (encoding != "gbk" && encoding != "utf8" && encoding != "utf-8")
+        return invocation.usageError("--encoding must be utf8 or gbk");
 
     for (std::size_t index = 0; index < positional.size(); ++index) {
         ArgumentText text = readArgumentText(positional[index], typedIn, false);
@@ -351,13 +365,15 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     else if (format == "json") invocation.m_format = OutputFormat::Json;
     else return invocation.usageError("--format must be table, tsv or json");
     if (invocation.flag("--version") && !command) {
-        out << ProductTitle << "\n";
+        invocation.printLine(std::string(ProductTitle));
         return 0;
     }
     if (!command || invocation.flag("--help")) {
-        (command ? out : (commandName == "help" || invocation.flag("--help") ? out : err))
-            << (command ? "usage: " + command->usage + "\n" + command->summary + "\n" : helpText());
-        return command || commandName == "help" || invocation.flag("--help") ? 0 : 2;
+        const bool asked = command || commandName == "help" || invocation.flag("--help");
+        (asked ? out : err) << invocation.toTerminal(command ? "usage: " + command->usage + "\n" + command->summary + "\n"
+                                                             : helpText())
+                            << std::flush;
+        return asked ? 0 : 2;
     }
     return command->run(invocation);
 }

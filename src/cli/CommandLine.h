@@ -51,12 +51,15 @@ public:
     int fail(const std::string& gbkMessage);
     // A remark beside the output (GBK), to stderr.
     void note(const std::string& gbkText);
-    // A usage error (exit status 2).
+    // A usage error (exit status 2), followed by the command's usage line. The
+    // message is terminal text: ASCII, the user's own typing as it came, or GBK
+    // passed through toTerminal.
     int usageError(const std::string& message);
+    // GBK text in the output encoding: UTF-8 unless --encoding gbk was given.
+    std::string toTerminal(const std::string& gbk) const;
 
 private:
     friend int runCommandLine(const std::vector<std::string>&, std::ostream&, std::ostream&, std::istream&, bool);
-    std::string toTerminal(const std::string& gbk) const;
 
     std::ostream& m_out;
     std::ostream& m_err;
@@ -72,8 +75,9 @@ private:
 
 struct CommandSpec {
     std::string name;
-    std::string usage;    // UTF-8, one line: "corvane chars [--format table|tsv|json] TEXT"
-    std::string summary;  // UTF-8
+    // GBK like every text of the program (printed through the output encoding).
+    std::string usage;    // one line: "corvane chars [--format table|tsv|json] TEXT"
+    std::string summary;
     std::vector<std::string> valueOptions;  // e.g. "--length"; repeatable ones may be given again
     std::vector<std::string> flagOptions;   // e.g. "--bare"
     int (*run)(Invocation&) = nullptr;

@@ -45,6 +45,20 @@ std::string toHalfWidth(std::string_view text)
     return converted;
 }
 
+// Single-byte control characters (line breaks, tabs, 0x00-0x1F and 0x7F),
+// walked by characters so that no byte of a double-byte character is taken.
+std::string deleteControlCharacters(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    forEachCharacter(text, [&](std::string_view character) {
+        unsigned char first = static_cast<unsigned char>(character[0]);
+        if (character.size() == 1 && (first < 0x20 || first == 0x7F)) return;
+        kept.append(character);
+    });
+    return kept;
+}
+
 }  // namespace
 
 ComboExtraction extractComboChars(std::string_view text)
@@ -53,8 +67,10 @@ ComboExtraction extractComboChars(std::string_view text)
     std::string cleaned = deleteCharactersOf(toHalfWidth(text), NonChineseSet);
     cleaned = deleteAllText(cleaned, " ");
     for (std::string_view removal : kComboRemovals) cleaned = deleteAllText(cleaned, removal);
-    // Line breaks last: a mark between CR and LF, once removed, leaves a break behind.
-    cleaned = deleteAllText(cleaned, "\r\n");
+    // Line breaks last, and byte by byte: removing a mark between CR and LF, or
+    // the pair in the middle of CR CR LF LF, would otherwise join a new pair.
+    // Every other control byte goes with them, so cleaning twice changes nothing.
+    cleaned = deleteControlCharacters(cleaned);
 
     std::vector<bool> seen(65536, false);
     forEachCharacter(cleaned, [&](std::string_view character) {

@@ -18,7 +18,8 @@ struct ComboExtraction {
     std::vector<std::string> characters;  // comboChars: distinct, in order of first occurrence
 };
 
-// Half-width conversion, removal of non-Chinese characters, marks and breaks,
+// Half-width conversion, removal of non-Chinese characters, marks, line breaks
+// and control characters,
 // then every distinct character whose two bytes are both 0x81 or above.
 ComboExtraction extractComboChars(std::string_view text);
 

@@ -35,7 +35,7 @@ extern const std::string_view kAllNamesExportName;
 
 // Writes `listNames` to the export file in `directory` (UTF-8 path ending in
 // "/"), replacing it at once; returns the file's UTF-8 path, written or not
-// (the editor then shows whatever is there). The directory is made if missing.
+// (`written` tells which). The directory is made if missing.
 std::string exportAllNamesFile(const std::string& directory, std::string_view listNames, bool* written = nullptr);
 
 }  // namespace corvane

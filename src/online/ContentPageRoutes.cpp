@@ -73,8 +73,6 @@ std::string aboutPage()
     return page;
 }
 
-bool isIndexFile(std::string_view rest) { return rest.empty() || rest == "index.html" || rest == "index.htm"; }
-
 // The registry named by the service's settings, loaded once per file; a load
 // that failed is not retried on every query.
 const CompanyRegistry* currentRegistry()
@@ -100,14 +98,12 @@ ContentAnswer dictionaryCharacterAnswer(const ContentRequest& request)
 
 ContentAnswer dictionaryPinyinIndexAnswer(const ContentRequest& request)
 {
-    if (!isIndexFile(pathAfter(request, "P20111229/html2/"))) return notFoundAnswer();
-    return pageAnswer(dictionaryPinyinIndex());
+    return pageOrNotFound(dictionaryPinyinIndexPage(pathAfter(request, "P20111229/html2/")));
 }
 
 ContentAnswer dictionaryRadicalIndexAnswer(const ContentRequest& request)
 {
-    if (!isIndexFile(pathAfter(request, "P20111229/html/"))) return notFoundAnswer();
-    return pageAnswer(dictionaryRadicalIndex());
+    return pageOrNotFound(dictionaryRadicalIndexPage(pathAfter(request, "P20111229/html/")));
 }
 
 ContentAnswer todayAnswer(const ContentRequest& request)

@@ -6,8 +6,8 @@
 namespace corvane {
 
 ContentAnswer dictionaryCharacterAnswer(const ContentRequest& request);  // P20111229/html3/<page>.html
-ContentAnswer dictionaryPinyinIndexAnswer(const ContentRequest& request);  // P20111229/html2/
-ContentAnswer dictionaryRadicalIndexAnswer(const ContentRequest& request);  // P20111229/html/
+ContentAnswer dictionaryPinyinIndexAnswer(const ContentRequest& request);  // P20111229/html2/ and its pages
+ContentAnswer dictionaryRadicalIndexAnswer(const ContentRequest& request);  // P20111229/html/ and its pages
 ContentAnswer todayAnswer(const ContentRequest& request);  // today/index.asp?key=M月D日
 ContentAnswer auspiciousDaysAnswer(const ContentRequest& request);  // P20111229/j2011.htm
 ContentAnswer calendarMonthAnswer(const ContentRequest& request);  // wnl2/index.html?y=&m=

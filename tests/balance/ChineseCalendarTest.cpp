@@ -151,11 +151,29 @@ TEST(ChineseCalendar, ConvertsLunarDatesToGregorian)
     EXPECT_EQ(date(2008, 1, 31, false), 0);
 }
 
+TEST(ChineseCalendar, NamesEveryDayOfALongLunarMonth)
+{
+    // The twentieth is 二十 (廿 alone already means twenty); 廿 leads only 21 to 29.
+    const char* const expected[30] = {"初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
+                                      "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
+                                      "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+    int month = 1;
+    while (month <= 12 && !lunarToSolar(2008, month, 30, false)) ++month;
+    ASSERT_LE(month, 12) << "2008 has months of 30 days";
+    const CalendarDate first = *lunarToSolar(2008, month, 1, false);
+    for (int day = 1; day <= 30; ++day) {
+        CalendarDate date = civilFromDays(daysFromCivil(first.year, first.month, first.day) + day - 1);
+        EXPECT_EQ(gbkToUtf8(lunarDateText({date.year, date.month, date.day, 12, 0, 0}, "%D").value_or("")),
+                  expected[day - 1])
+            << "lunar day " << day;
+    }
+}
+
 TEST(ChineseCalendar, NamesMonthsAndDaysTheProgramsWay)
 {
     auto text = [](int y, int m, int d) { return gbkToUtf8(lunarDateText({y, m, d, 12, 0, 0}, "%M%D|%S").value_or("")); };
     EXPECT_EQ(text(2008, 9, 10), "八月十一|鼠");
-    EXPECT_EQ(text(2008, 9, 19), "八月廿十|鼠");
+    EXPECT_EQ(text(2008, 9, 19), "八月二十|鼠");
     EXPECT_EQ(text(2008, 12, 27), "腊月初一|鼠");
     EXPECT_EQ(text(2008, 11, 29), "冬月初二|鼠");
     EXPECT_EQ(text(2033, 12, 22), "闰冬月初一|牛");

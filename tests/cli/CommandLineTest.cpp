@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cli/ArgumentText.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
@@ -198,4 +199,111 @@ TEST(CommandLine, GbkEncodingReadsArgumentsAsGbkToo)
     // The evaluation rates the GBK name as it rates the UTF-8 one.
     EXPECT_EQ(corvane::utf8ToGbk(runCli({"evaluate", "--bare", "--format", "tsv", "明星"}).out),
               runCli({"evaluate", "--bare", "--format", "tsv", "--encoding", "gbk", "\xC3\xF7\xD0\xC7"}).out);
+}
+
+TEST(CommandLine, GbkEncodingTakesEveryGbkCharacter)
+{
+    // C2 40 .. C2 9F are hanzi in GBK (耮 is C2 67, 聞 C2 84), not the C1
+    // controls the same bytes are in UTF-8.
+    std::string refused, shownOtherwise;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (!corvane::isGbkPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) continue;
+            const std::string character{static_cast<char>(lead), static_cast<char>(trail)};
+            ArgumentText text = readArgumentText(character, ArgumentEncoding::Gbk, false);
+            if (!text.problem.empty() || text.gbk != character) refused += corvane::gbkToUtf8(character);
+            if (showArgument(character, ArgumentEncoding::Gbk) != character) shownOtherwise += corvane::gbkToUtf8(character);
+        }
+    }
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(shownOtherwise, "");
+
+    auto echoed = runCli({"test-echo", "--encoding", "gbk", "--no", "\xC2\x67\xC2\x84", "--fixed", "1=\xC2\x84"});
+    EXPECT_EQ(echoed.status, 0) << echoed.err;
+    EXPECT_EQ(echoed.out, "args \xC2\x67\xC2\x84 fixed=1=\xC2\x84\nno\n");
+    // Typed as UTF-8, C2 84 is still the control U+0084; and a GBK pair
+    // the decoder does not know is shown by its bytes.
+    EXPECT_NE(runCli({"test-echo", "\xC2\x84"}).err.find("holds the control character U+0084"), std::string::npos);
+    EXPECT_EQ(showArgument("\xA1\x40\xC3\xF7", ArgumentEncoding::Gbk), "\\xa1\\x40\xC3\xF7");
+}
+
+namespace {
+
+// Strict decoding: text that survives the way to the other encoding and back unchanged.
+bool isStrictUtf8(const std::string& text) { return corvane::gbkToUtf8(corvane::utf8ToGbk(text)) == text && text.find("\xEF\xBF\xBD") == std::string::npos; }
+bool isStrictGbk(const std::string& text) { return corvane::isValidGbk(text) && corvane::utf8ToGbk(corvane::gbkToUtf8(text)) == text; }
+
+}  // namespace
+
+TEST(CommandLine, PrintsEveryHelpAndUsageTextInTheOutputEncoding)
+{
+    std::vector<std::vector<std::string>> invocations = {
+        {"--help"}, {"help"}, {}, {"no-such-command"}, {"--version"},
+        {"generate", "--filter-required", "x"},  // a message naming 金木水火土
+        {"generate", "--filter-range", "1=a-b"},
+    };
+    // Every command: its help, and a usage error that ends in its usage line.
+    const std::string help = runCli({"--help"}).out;
+    for (std::size_t line = help.find("\n  corvane "); line != std::string::npos; line = help.find("\n  corvane ", line + 1)) {
+        const std::size_t name = line + 11;
+        const std::string command = help.substr(name, help.find_first_of(" \n", name) - name);
+        invocations.push_back({command, "--help"});
+        invocations.push_back({command, "--no-such-option"});
+    }
+    ASSERT_GT(invocations.size(), 20u) << help;
+
+    for (const std::vector<std::string>& arguments : invocations) {
+        std::string shown;
+        for (const std::string& argument : arguments) shown += argument + " ";
+        SCOPED_TRACE(shown);
+        auto utf8 = runCli(arguments);
+        std::vector<std::string> gbkArguments = arguments;
+        gbkArguments.insert(gbkArguments.end(), {"--encoding", "gbk"});
+        auto gbk = runCli(gbkArguments);
+        EXPECT_FALSE(utf8.out.empty() && utf8.err.empty());
+        EXPECT_TRUE(isStrictUtf8(utf8.out)) << utf8.out;
+        EXPECT_TRUE(isStrictUtf8(utf8.err)) << utf8.err;
+        EXPECT_TRUE(isStrictGbk(gbk.out)) << corvane::gbkToUtf8(gbk.out);
+        EXPECT_TRUE(isStrictGbk(gbk.err)) << corvane::gbkToUtf8(gbk.err);
+        EXPECT_EQ(corvane::gbkToUtf8(gbk.out), utf8.out);
+        EXPECT_EQ(corvane::gbkToUtf8(gbk.err), utf8.err);
+        EXPECT_EQ(gbk.status, utf8.status);
+    }
+    EXPECT_NE(runCli({"chart", "--help"}).out.find("四柱八字"), std::string::npos);
+    EXPECT_NE(runCli({"balance", "--help"}).out.find("公司五行平衡取名法"), std::string::npos);
+    EXPECT_NE(runCli({"generate", "--filter-required", "x"}).err.find("金木水火土"), std::string::npos);
+}
+
+TEST(CommandLine, ReadsEveryNumberStrictly)
+{
+    corvane::testing::TemporaryHome home;
+    const std::vector<std::string> badNumbers = {" 1990", "1990 ", "19 90", "１９９０", "+1990", "-1990", "1990.0",
+                                                 "0x7C6", "", "99999999999999999999999"};
+    for (const std::string& bad : badNumbers) {
+        SCOPED_TRACE("\"" + bad + "\"");
+        const std::vector<std::vector<std::string>> invocations = {
+            {"chart", bad, "5", "17", "8"},
+            {"chart", "1990", bad, "17", "8"},
+            {"chart", "1990", "5", bad, "8"},
+            {"chart", "1990", "5", "17", bad},
+            {"balance", "王", "明", bad, "5", "17", "8"},
+            {"balance", "王", "明", "1990", "5", "17", bad},
+            {"generate", "--seed", bad},
+            {"generate", "--filter-total", bad + "-20"},
+            {"generate", "--filter-range", "1=10-" + bad},
+            {"serve", "--port", bad},
+        };
+        for (const std::vector<std::string>& arguments : invocations) {
+            auto result = runCli(arguments);
+            EXPECT_EQ(result.status, 2) << arguments[0] << ": " << result.out << result.err;
+            EXPECT_EQ(result.out, "") << arguments[0];
+            EXPECT_EQ(result.err.rfind("corvane: ", 0), 0u) << result.err;
+        }
+    }
+    EXPECT_NE(runCli({"chart", " 1990", "5", "17", "8"}).err.find("YEAR \" 1990\" is not a whole number"),
+              std::string::npos);
+    EXPECT_NE(runCli({"chart", "1990", "5", "17", "８"}).err.find("HOUR \"８\" is not a whole number"), std::string::npos);
+    // The plain numbers still pass, leading zeros included.
+    EXPECT_EQ(runCli({"chart", "1990", "05", "17", "8"}).status, 0);
+    EXPECT_EQ(runCli({"generate", "--seed", "18446744073709551615", "--filter-total", "0-99"}).status, 0);
 }

@@ -1,7 +1,7 @@
 // Fuzzes the extraction of the combination characters from pasted text: what
 // comes out are distinct double-byte characters of two high bytes, in the order
 // they stand in the cleaned text; for valid GBK (without the euro sign 0x80) no
-// line break is left and a second cleaning changes nothing.
+// line break or other control character is left and a second cleaning changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // GBK as the character walk reads it: CP936's single-byte euro sign 0x80 is
     // walked as a lead byte there and would pair with the byte after it.
     if (corvane::isValidGbk(text) && text.find('\x80') == std::string::npos) {
-        if (extraction.cleanedText.find("\r\n") != std::string::npos) std::abort();
+        corvane::forEachCharacter(extraction.cleanedText, [](std::string_view character) {
+            unsigned char first = static_cast<unsigned char>(character[0]);
+            if (character.size() == 1 && (first < 0x20 || first == 0x7F)) std::abort();
+        });
         corvane::ComboExtraction again = corvane::extractComboChars(extraction.cleanedText);
         if (again.characters != extraction.characters || again.cleanedText != extraction.cleanedText) std::abort();
     }

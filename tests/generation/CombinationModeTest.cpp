@@ -69,6 +69,9 @@ TEST(ExtractComboChars, KeepsTheDistinctChineseCharactersInOrder)
         {"full-width letters and digits become half-width and go", "Ａ美１ｂ达", "美达", "美达"},
         {"line breaks and ideographic spaces", "美\r\n达\u3000易", "美达易", "美达易"},
         {"a mark between CR and LF leaves no break", "美\r#\n达\r，\n易", "美达易", "美达易"},
+        {"doubled line-break bytes leave no break", "美\r\r\n\n达", "美达", "美达"},
+        {"only doubled line-break bytes", "\r\r\n\n", "", ""},
+        {"lone CR, lone LF, tabs and other controls", "美\r达\n易\t\x01\x7f信", "美达易信", "美达易信"},
         {"stars and tildes", "☆美★～达", "美达", "美~达"},
         {"brackets and symbols", "【美】（达）《易》#@$&*×÷§＝", "美达易", "美达易"},
         {"an underscore, a yen sign and a middle dot", "美_￥·达", "美达", "美达"},
@@ -80,6 +83,8 @@ TEST(ExtractComboChars, KeepsTheDistinctChineseCharactersInOrder)
         ComboExtraction extraction = extractComboChars(gbk(c.input));
         EXPECT_EQ(joined(extraction.characters), c.characters);
         EXPECT_EQ(utf8(extraction.cleanedText), c.cleaned);
+        // Cleaning is stable: the cleaned text cleans to itself.
+        EXPECT_EQ(extractComboChars(extraction.cleanedText).cleanedText, extraction.cleanedText);
     }
 }
 

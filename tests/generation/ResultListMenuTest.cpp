@@ -20,6 +20,7 @@
 #include "shell/Settings.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/TemporaryHome.h"
+#include "support/GuiTest.h"
 
 using corvane::GenerationController;
 using corvane::MainWindow;
@@ -244,10 +245,13 @@ private slots:
         rebuild({QStringLiteral("美达"), QStringLiteral("易通")});
         QVERIFY(m_menu->showRowMenu(rowPoint(0)));
         m_menu->menu()->close();
+        QString notice;
+        corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&notice](const QMessageBox& box) { notice = box.text(); });
         m_menu->items()[9]->trigger();
         const std::string path = corvane::programDataDirectory() + "本次生成的所有公司名.txt";
         QCOMPARE(corvane::testing::readWholeFile(path), corvane::toGbk(QStringLiteral("苏州美达科技\r\n苏州易通科技\r\n")));
         QCOMPARE(m_opened->urls, QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(path))}));
+        QCOMPARE(notice, QStringLiteral("已导出到 ") + QString::fromStdString(path));
     }
 
     void anEmptyRebuildEmptiesTheListAndRestoresTheButtons()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/GbkConversion.h"
 #include "support/CliRunner.h"
 
 using corvane::testing::runCli;
@@ -65,4 +66,62 @@ TEST(CharsCommand, WantsExactlyOneText)
     auto empty = runCli({"chars", "--format", "tsv", ""});
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(std::count(empty.out.begin(), empty.out.end(), '\n'), 1);
+}
+
+namespace {
+
+// The Unicode code point of one GBK character, as the program decodes it.
+char32_t codePointOf(const std::string& gbkCharacter)
+{
+    const std::string utf8 = corvane::gbkToUtf8(gbkCharacter);
+    char32_t value = static_cast<unsigned char>(utf8[0]) & 0x0F;
+    for (std::size_t i = 1; i < utf8.size(); ++i) value = value << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    return utf8.size() == 3 ? value : 0;
+}
+
+// Equal GBK texts; a failure shows both around the first difference, as UTF-8.
+::testing::AssertionResult sameGbkText(const std::string& actual, const std::string& expected)
+{
+    if (actual == expected) return ::testing::AssertionSuccess();
+    auto at = static_cast<std::size_t>(
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first - actual.begin());
+    std::size_t from = at > 40 ? at - 40 : 0;
+    return ::testing::AssertionFailure() << "first difference at byte " << at << ":\n  actual:   "
+                                         << corvane::gbkToUtf8(actual.substr(from, 80)) << "\n  expected: "
+                                         << corvane::gbkToUtf8(expected.substr(from, 80));
+}
+
+}  // namespace
+
+TEST(CharsCommand, GivesEveryGbkHanziARowWhateverItsTrailByte)
+{
+    // Hanzi with a trail byte below 0x81: 丂 81 40, 羭 C1 7C, 乀 81 54 and 亐 81 80.
+    auto low = runCli({"chars", "--format", "tsv", "丂羭乀亐"});
+    EXPECT_EQ(low.err, "");
+    for (const char* character : {"\n丂\t", "\n羭\t", "\n乀\t", "\n亐\t"})
+        EXPECT_NE(low.out.find(character), std::string::npos) << character;
+
+    // Every GBK code, lead and trail byte alike: a hanzi (a CJK unified or
+    // compatibility ideograph) gets a row, so does a mark of two high bytes as
+    // in the character query; the other double-byte characters (ˊ is A8 40) are named.
+    std::string text, expectedRows, expectedNamed;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (!corvane::isGbkPair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) continue;
+            const std::string character{static_cast<char>(lead), static_cast<char>(trail)};
+            const char32_t code = codePointOf(character);
+            const bool hanzi = (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF);
+            text += character;
+            if (hanzi || trail >= 0x81) expectedRows += character + "\n";
+            else expectedNamed += (expectedNamed.empty() ? "\"" : ", \"") + character + "\"";
+        }
+    }
+    auto result = runCli({"chars", "--encoding", "gbk", "--format", "tsv", text});
+    ASSERT_EQ(result.status, 0) << corvane::gbkToUtf8(result.err.substr(0, 200));
+    std::string rows;
+    for (std::size_t line = result.out.find('\n') + 1; line < result.out.size(); line = result.out.find('\n', line) + 1)
+        rows += result.out.substr(line, result.out.find('\t', line) - line) + "\n";
+    EXPECT_TRUE(sameGbkText(rows, expectedRows));
+    EXPECT_TRUE(sameGbkText(result.err, "corvane: not Chinese characters, no row for them: " + expectedNamed + "\n"));
+
 }

@@ -204,6 +204,8 @@ TEST(ContentPages, TheWindowsPagesAreServedAndOddAddressesAreNot)
              Case{"P20111229/html3/13280.html", "王"},
              Case{"P20111229/html2/", "wang"},
              Case{"P20111229/html/", "部"},
+             Case{"P20111229/html2/py-w.html", "wang"},
+             Case{"P20111229/html/r96.html", "玉 部"},
              Case{"today/index.asp?key=9%D4%C25%C8%D5", "9月5日"},
              Case{"P20111229/j2011.htm", "开市"},
              Case{"wnl2/index.html?y=2026&m=9", "2026"},

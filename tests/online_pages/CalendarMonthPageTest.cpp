@@ -19,8 +19,8 @@ TEST(CalendarMonthPage, ShowsTheMonthGridWithLunarDaysTermsFestivalsAndToday)
     std::string page = gbkToUtf8(*gbkPage);
     for (const char* expected : {
              "charset=gb2312", "<title>万年历 2026年9月</title>",
-             // 1 September 2026 is a Tuesday: two blank cells, then the lunar day 廿十.
-             "<tr><td class=\"blank\"></td><td class=\"blank\"></td><td><span class=\"day\">1</span><span class=\"sub\">廿十</span>",
+             // 1 September 2026 is a Tuesday: two blank cells, then the lunar day 二十.
+             "<tr><td class=\"blank\"></td><td class=\"blank\"></td><td><span class=\"day\">1</span><span class=\"sub\">二十</span>",
              "<td class=\"today weekend\" title=\"今天\"><span class=\"day\">5</span>",
              "<span class=\"day\">7</span><span class=\"sub term\">白露</span>",
              "<span class=\"day\">10</span><span class=\"sub festival\">教师节</span>",

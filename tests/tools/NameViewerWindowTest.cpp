@@ -257,11 +257,16 @@ private slots:
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("自选列表 (点主界面上 生成 -> 查看各名称属性,可以选择看中的公司名称加入自选列表)"));
 
-        // An empty list exports an empty file, which opens in the editor.
-        corvane::testing::answerNextMessageBox(QMessageBox::No);
+        // An empty list exports an empty file, which opens in the editor; a notice says where it is.
+        QString notice;
+        const auto answerNotice = [&notice](const QMessageBox&) {
+            corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&notice](const QMessageBox& box) { notice = box.text(); });
+        };
+        corvane::testing::answerNextMessageBox(QMessageBox::No, answerNotice);
         window->panel()->exportButton()->click();
         const QString exported = QString::fromStdString(directory()) + QStringLiteral("导出列表.txt");
         QCOMPARE(m_opened->urls, QList<QUrl>{QUrl::fromLocalFile(exported)});
+        QCOMPARE(notice, QStringLiteral("已导出到 ") + exported);
         QCOMPARE(readWholeFile(exported.toStdString()), std::string());
 
         writeWholeFile(favourites().path(), gbk(QStringLiteral("美达\r\n美金\r\n")));
@@ -269,7 +274,10 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("自选列表 (个数 2)"));
 
         QString question;
-        corvane::testing::answerNextMessageBox(QMessageBox::Yes, [&](const QMessageBox& box) { question = box.text(); });
+        corvane::testing::answerNextMessageBox(QMessageBox::Yes, [&](const QMessageBox& box) {
+            question = box.text();
+            answerNotice(box);
+        });
         window->panel()->exportButton()->click();
         QCOMPARE(question, QStringLiteral("是否同时导出拼音、笔画、五行等属性？"));
         QCOMPARE(m_opened->urls.size(), 2);

@@ -66,7 +66,7 @@ function sampleLine(y, mo, d, h, mi, s) {
     const lunar = Solar.fromYmdHms(y, mo, d, h, mi, s).getLunar();
     const month = lunar.getMonth();
     const monthName = (month < 0 ? '闰' : '') + MONTH_NAMES[Math.abs(month) - 1] + '月';
-    const dayName = lunar.getDayInChinese() === '二十' ? '廿十' : lunar.getDayInChinese();
+    const dayName = lunar.getDayInChinese();
     const pillars = [lunar.getYearInGanZhiExact(), lunar.getMonthInGanZhiExact(), lunar.getDayInGanZhiExact(),
                      lunar.getTimeInGanZhi()];
     const text = lunar.getYearInGanZhiExact() + '年' + monthName + dayName;

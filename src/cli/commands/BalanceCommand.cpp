@@ -4,6 +4,7 @@
 #include "balance/BalanceReport.h"
 #include "balance/BirthChart.h"
 #include "cli/CommandLine.h"
+#include "cli/commands/BirthNumbers.h"
 #include "text/TextOperations.h"
 
 namespace corvane::cli {
@@ -13,6 +14,7 @@ int runBalance(Invocation& invocation)
 {
     const std::vector<std::string>& arguments = invocation.arguments();
     if (arguments.size() != 6) return invocation.usageError("give SURNAME GIVEN YEAR MONTH DAY HOUR");
+    if (int status = refuseUnlessBirthNumbers(invocation, 2); status != 0) return status;
     BalanceReport report =
         buildBalanceReport(arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5],
                            [&invocation](const std::string& question) { return invocation.ask(question); });

@@ -1,19 +1,28 @@
 // corvane chars: the attributes of each character of a text, as the character
 // query shows them.
 
+#include <cstdint>
+
 #include "cli/CommandLine.h"
 #include "knowledge/CharacterLookups.h"
+#include "platform/GbkConversion.h"
+#include "registration/GbkCharacters.h"
 #include "text/TextSlices.h"
 
 namespace corvane::cli {
 namespace {
 
-// A character of the character query: two bytes, both 0x81 or above (every
-// GB2312 Chinese character). Letters, digits, marks and blanks are not.
+// A character that gets a row: every GBK hanzi, whatever its trail byte (丂 is
+// 81 40), and, as in the character query, every other double-byte character
+// of two bytes 0x81 or above (marks such as ‘ and 〇). ASCII letters, digits
+// and marks are not.
 bool isQueryCharacter(std::string_view character)
 {
-    return character.size() == 2 && static_cast<unsigned char>(character[0]) >= 0x81 &&
-           static_cast<unsigned char>(character[1]) >= 0x81;
+    if (character.size() != 2) return false;
+    const auto lead = static_cast<unsigned char>(character[0]), trail = static_cast<unsigned char>(character[1]);
+    if (!isGbkPair(lead, trail)) return false;
+    return registration::isHanzi(registration::characterKind(static_cast<std::uint16_t>(lead << 8 | trail))) ||
+           (lead >= 0x81 && trail >= 0x81);
 }
 
 int runChars(Invocation& invocation)

@@ -2,6 +2,7 @@
 
 #include "balance/BirthChart.h"
 #include "cli/CommandLine.h"
+#include "cli/commands/BirthNumbers.h"
 #include "text/TextOperations.h"
 
 namespace corvane::cli {
@@ -11,6 +12,7 @@ int runChart(Invocation& invocation)
 {
     const std::vector<std::string>& arguments = invocation.arguments();
     if (arguments.size() != 4) return invocation.usageError("give YEAR MONTH DAY HOUR");
+    if (int status = refuseUnlessBirthNumbers(invocation, 0); status != 0) return status;
     BirthChartResult result = computeBirthChart(arguments[0], arguments[1], arguments[2], arguments[3]);
     if (!result.computed) return invocation.fail(result.failure);
     // The chart's lines end in CR LF; a terminal wants LF.

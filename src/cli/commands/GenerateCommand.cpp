@@ -1,8 +1,9 @@
 // corvane generate: one generation run, as the main window's Generate button makes it.
 
-#include <charconv>
+#include <cstdint>
 
 #include "cli/CommandLine.h"
+#include "cli/WholeNumber.h"
 #include "cli/commands/GenerateFilterOptions.h"
 #include "generation/AutoModes.h"
 #include "generation/CombinationMode.h"
@@ -27,13 +28,6 @@ public:
 private:
     Invocation& m_invocation;
 };
-
-bool parseSeed(const std::string& text, std::uint64_t& seed)
-{
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, seed);
-    return error == std::errc() && stop == end && !text.empty();
-}
 
 // --exclude may name several entries at once, parted by spaces or commas: one per line.
 std::string splitExcludeOption(std::string_view text)
@@ -83,11 +77,16 @@ int runGenerate(Invocation& invocation)
     std::array<std::string, 4> cleanedFixed;
     for (std::size_t k = 0; k < cleanedFixed.size(); ++k) cleanedFixed[k] = cleanFixedText(request.fixedChars[k]);
     const FilterOptions filter = readFilterOptions(invocation, request.nameLength, cleanedFixed);
-    if (!filter.error.empty()) return invocation.usageError(gbkToUtf8(filter.error));
+    if (!filter.error.empty()) return invocation.usageError(invocation.toTerminal(filter.error));
 
     std::uint64_t seed = 0;
-    if (const std::string text = invocation.value("--seed"); text.empty()) seed = SeededRandom::freshSeed();
-    else if (!parseSeed(text, seed)) return invocation.usageError("--seed must be a non-negative whole number");
+    if (!invocation.flag("--seed")) {
+        seed = SeededRandom::freshSeed();
+    } else if (auto number = readWholeNumber(invocation.value("--seed"), UINT64_MAX)) {
+        seed = *number;
+    } else {
+        return invocation.usageError("--seed must be a non-negative whole number (digits 0-9 only)");
+    }
 
     // The user's list, and the entries of --exclude for this run only.
     request.exclusions = readExclusionList(programDataDirectory());

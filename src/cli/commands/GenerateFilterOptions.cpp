@@ -1,10 +1,11 @@
 #include "cli/commands/GenerateFilterOptions.h"
 
-#include <charconv>
+#include <climits>
 #include <optional>
 #include <utility>
 
 #include "cli/CommandLine.h"
+#include "cli/WholeNumber.h"
 #include "text/TextSlices.h"
 
 namespace corvane::cli {
@@ -49,10 +50,11 @@ std::optional<std::string> readElements(const std::string& value)
     return elements;
 }
 
-bool readWholeNumber(std::string_view text, int& number)
+bool readBound(std::string_view text, int& number)
 {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() && !text.empty() && text[0] != '-';
+    auto read = readWholeNumber(text, INT_MAX);
+    if (read) number = static_cast<int>(*read);
+    return read.has_value();
 }
 
 // FROM-TO, both whole numbers.
@@ -61,17 +63,16 @@ bool readRange(const std::string& value, StrokeRange& range)
     std::size_t dash = value.find('-');
     if (dash == std::string::npos) return false;
     range.enabled = true;
-    return readWholeNumber(std::string_view(value).substr(0, dash), range.from) &&
-           readWholeNumber(std::string_view(value).substr(dash + 1), range.to);
+    return readBound(std::string_view(value).substr(0, dash), range.from) &&
+           readBound(std::string_view(value).substr(dash + 1), range.to);
 }
 
 }  // namespace
 
-// Usage lines are UTF-8 (this file's plain literals are GBK).
-const char* const kFilterUsage = reinterpret_cast<const char*>(
-    u8"[--filter-elements P=金水]... [--filter-required 木] [--filter-excluded 火] | "
-    u8"[--filter-strokes simplified|kangxi] [--filter-range P=FROM-TO]... [--filter-total FROM-TO] | "
-    u8"[--filter-pinyin P=PINYIN]... [--filter-contains-pinyin PINYIN] | [--filter-text TEXT]");
+const char kFilterUsage[] =
+    "[--filter-elements P=金水]... [--filter-required 木] [--filter-excluded 火] | "
+    "[--filter-strokes simplified|kangxi] [--filter-range P=FROM-TO]... [--filter-total FROM-TO] | "
+    "[--filter-pinyin P=PINYIN]... [--filter-contains-pinyin PINYIN] | [--filter-text TEXT]";
 
 const std::vector<std::string>& filterValueOptions()
 {

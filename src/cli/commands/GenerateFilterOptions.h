@@ -14,7 +14,7 @@ class Invocation;
 
 // --filter-elements, --filter-required, ... (all take a value).
 const std::vector<std::string>& filterValueOptions();
-extern const char* const kFilterUsage;  // UTF-8
+extern const char kFilterUsage[];  // GBK, as every usage line
 
 struct FilterOptions {
     bool given = false;      // any filter option at all

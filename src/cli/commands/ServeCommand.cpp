@@ -16,21 +16,13 @@
 #include <thread>
 
 #include "cli/CommandLine.h"
+#include "cli/WholeNumber.h"
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
 #include "text/ControlCharacters.h"
 
 namespace corvane::cli {
 namespace {
-
-bool readPort(const std::string& text, int& port)
-{
-    if (text.empty() || text.size() > 5) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    port = std::stoi(text);
-    return port <= 65535;
-}
 
 // A regular file that can be read now; a FIFO or device is refused without
 // waiting on it.
@@ -85,7 +77,9 @@ int runServe(Invocation& invocation)
     ContentServiceOptions options;
     if (!readHost(invocation.rawValue("--host", "127.0.0.1"), options.host))
         return invocation.usageError("--host needs a host name or IP address");
-    if (!readPort(invocation.rawValue("--port", "0"), options.port)) return invocation.usageError("--port needs a number 0-65535");
+    auto port = readWholeNumber(invocation.rawValue("--port", "0"), 65535);
+    if (!port) return invocation.usageError("--port needs a number 0-65535");
+    options.port = static_cast<int>(*port);
     ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
     for (const std::string& path : {files.versionFile, files.registryFile})
         if (!path.empty() && !isReadableFile(path))

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -14,6 +13,7 @@
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/LinkOpener.h"
+#include "gui/MessageBoxes.h"
 #include "gui/QtText.h"
 
 namespace corvane {
@@ -140,7 +140,8 @@ QString ResultListMenu::webSearchAddress(const QString& fullName)
 
 void ResultListMenu::searchWeb()
 {
-    if (!m_fullName.empty()) openOutsideUrl(webSearchAddress(toQString(m_fullName)));
+    if (!m_fullName.empty())
+        openOutsideUrl(&m_list, webSearchAddress(toQString(m_fullName)), QStringLiteral("百度搜索的结果"));
 }
 
 void ResultListMenu::openDuplicateQuery()
@@ -169,9 +170,13 @@ void ResultListMenu::addToFavourites()
 
 void ResultListMenu::exportAllNames()
 {
-    const std::string path = exportAllNamesFile(m_directory, m_controller.listNames());
-    // The user's plain-text editor is the desktop's opener for a text file.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    bool written = false;
+    const QString path = QString::fromStdString(exportAllNamesFile(m_directory, m_controller.listNames(), &written));
+    if (!written) {
+        showNotice(&m_list, toGbk(QStringLiteral("没有导出：无法写入 ") + path));
+        return;
+    }
+    openExportedFile(&m_list, path);
 }
 
 }  // namespace corvane

@@ -61,7 +61,9 @@ bool UpdateOffer::carryOut(const UpdateDecision& decision, const std::string& do
 void UpdateOffer::handOver(const std::string& downloadUrl)
 {
     const std::string address = handOverToUpdater(downloadUrl);
-    if (!address.empty()) openOutsideUrl(toQString(address));
+    // The main window is minimised by now: a failure notice stands on its own,
+    // and the program ends only after it was read.
+    if (!address.empty()) openOutsideUrl(nullptr, toQString(address), QStringLiteral("新版本的下载页面"));
     emit handedOver();
 }
 

@@ -4,7 +4,8 @@
 //
 // The hand-over writes the updater's settings and opens the download address in
 // the user's browser (http/https only); nothing downloaded is written or run
-// here. Then handedOver() asks the program to hide its main window and end.
+// here. When no browser answers, a notice offers the address to copy. Then
+// handedOver() asks the program to hide its main window and end.
 
 #include <QObject>
 #include <string>

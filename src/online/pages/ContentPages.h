@@ -21,10 +21,15 @@ std::optional<std::string> dictionaryCharacterPage(int pageNumber);
 // anything but decimal digits followed by ".html".
 std::optional<std::string> dictionaryCharacterPageForFile(std::string_view fileName);
 
-// P20111229/html2/: every row by pinyin (initial, syllable, characters).
-std::string dictionaryPinyinIndex();
-// P20111229/html/: every row by Kangxi radical and strokes outside it.
-std::string dictionaryRadicalIndex();
+// P20111229/html2/<file>: the index by pinyin. The start page ("", "index.html"
+// or "index.htm") lists every syllable under its initial; "py-<initial>.html"
+// holds the characters of one initial by syllable, the common ones first;
+// "other.html" the rows without a reading. nullopt for any other file.
+std::optional<std::string> dictionaryPinyinIndexPage(std::string_view file);
+// P20111229/html/<file>: the index by Kangxi radical. The start page holds the
+// radical table under stroke counts; "r<number>.html" the characters of one
+// radical by strokes outside it; "other.html" the rows without a radical.
+std::optional<std::string> dictionaryRadicalIndexPage(std::string_view file);
 
 // today/index.asp?key=M月D日: festivals and memorial days of that month and day;
 // for `today`'s year also the weekday, lunar date, pillars, solar term and the

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <unordered_map>
 
+#include <algorithm>
+
 #include "knowledge/CharacterTables.h"
+#include "platform/PinyinService.h"
 #include "text/EmbeddedText.h"
 
 CORVANE_DECLARE_EMBEDDED(corvane_content_dictionary_unihan)
@@ -117,5 +120,48 @@ const DictionaryEntry* dictionaryEntryOfPage(int page)
 }
 
 const std::vector<KangxiRadical>& kangxiRadicals() { return data().radicals; }
+
+std::vector<std::string> readingsOf(const DictionaryEntry& entry, bool& fromUnihan)
+{
+    std::vector<std::string> readings;
+    fromUnihan = false;
+    if (entry.key.size() == 2 && static_cast<unsigned char>(entry.key[0]) >= 0x81) {
+        for (int number = 1; number <= 3; ++number) {
+            std::string reading = pinyinReading(entry.key, number);
+            if (!reading.empty() && std::find(readings.begin(), readings.end(), reading) == readings.end()) {
+                readings.push_back(std::move(reading));
+            }
+        }
+    }
+    if (readings.empty() && !entry.readings.empty()) {
+        fromUnihan = true;
+        forEachLine(entry.readings, " ", [&](std::string_view reading) {
+            if (!reading.empty()) readings.emplace_back(reading);
+        });
+    }
+    return readings;
+}
+
+const KangxiRadical* radicalOf(const DictionaryEntry& entry)
+{
+    const auto& radicals = kangxiRadicals();
+    if (entry.radical < 1 || entry.radical > static_cast<int>(radicals.size())) return nullptr;
+    return &radicals[static_cast<std::size_t>(entry.radical - 1)];
+}
+
+int commonnessLevel(std::string_view key)
+{
+    if (key.size() != 2) return 2;
+    const auto lead = static_cast<unsigned char>(key[0]);
+    const auto trail = static_cast<unsigned char>(key[1]);
+    if (trail < 0xA1 || trail > 0xFE) return 2;
+    if (lead >= 0xB0 && lead <= 0xD7) return 0;
+    if (lead >= 0xD8 && lead <= 0xF7) return 1;
+    return 2;
+}
+
+std::string pinyinInitialFile(char initial) { return std::string("py-") + initial + ".html"; }
+
+std::string radicalFile(int radicalNumber) { return "r" + std::to_string(radicalNumber) + ".html"; }
 
 }  // namespace corvane

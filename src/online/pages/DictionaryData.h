@@ -4,6 +4,7 @@
 // outside it, total strokes, readings where our pinyin table has none, English
 // gloss). Built once on first use; read-only and shared by every thread after that.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,22 @@ const std::vector<DictionaryEntry>& dictionaryEntries();
 const DictionaryEntry* dictionaryEntryOfPage(int page);
 // The 214 radicals, by number (index 0 is radical 1).
 const std::vector<KangxiRadical>& kangxiRadicals();
+
+// The readings a page shows and the pinyin index files the entry under: our
+// table's readings, else Unihan's; `fromUnihan` tells which.
+std::vector<std::string> readingsOf(const DictionaryEntry& entry, bool& fromUnihan);
+// The entry's Kangxi radical, or nullptr when Unihan gives none.
+const KangxiRadical* radicalOf(const DictionaryEntry& entry);
+
+// How common a character is, for the order inside an index heading: 0 for
+// GB2312 level 1 (the common characters), 1 for level 2, 2 for everything else.
+int commonnessLevel(std::string_view key);
+
+// The files of the index pages below html2/ and html/: the characters of one
+// initial letter ("py-w.html") and of one radical ("r96.html"), and the
+// entries that have no reading or no radical ("other.html").
+std::string pinyinInitialFile(char initial);
+std::string radicalFile(int radicalNumber);
+inline constexpr std::string_view kOtherEntriesFile = "other.html";
 
 }  // namespace corvane

@@ -1,6 +1,5 @@
 #include "tools/gui/FavouritesPanel.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,9 +7,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/LinkOpener.h"
 #include "gui/MessageBoxes.h"
 #include "gui/QtText.h"
 #include "tools/ToolTexts.h"
@@ -115,8 +114,7 @@ void FavouritesPanel::exportList()
         showNotice(this, favouritesWriteFailedMessage(tools::kExportFileName));
         return;
     }
-    // The desktop's opener for a text file is the user's text editor.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(result.path)));
+    openExportedFile(this, QString::fromStdString(result.path));
 }
 
 void FavouritesPanel::printPreview()

@@ -41,8 +41,8 @@ public:
     std::size_t render();
     // "清空": asks, then empties the list.
     void clearList();
-    // "导出": asks whether to include the attributes, writes "导出列表.txt" and
-    // opens it with the desktop's opener for text files.
+    // "导出": asks whether to include the attributes, writes "导出列表.txt",
+    // opens it with the desktop's opener for text files and says where it is.
     void exportList();
     // "打印(&P)": the print preview of the shown page, landscape to start with.
     void printPreview();
