@@ -28,6 +28,8 @@ mkdir -p build-fuzz/crashes
 for target in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$target"
   echo "== corvane-$target-fuzz for ${seconds}s"
-  "./build-fuzz/tests/fuzz/corvane-$target-fuzz" "build-fuzz/corpus/$target" -max_total_time="$seconds" \
+  seeds=()
+  [ -d "tests/fuzz/seeds/$target" ] && seeds=("tests/fuzz/seeds/$target")  # read, never written
+  "./build-fuzz/tests/fuzz/corvane-$target-fuzz" "build-fuzz/corpus/$target" "${seeds[@]}" -max_total_time="$seconds" \
     -artifact_prefix=build-fuzz/crashes/"$target"- -print_final_stats=1
 done
