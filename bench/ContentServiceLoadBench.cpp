@@ -52,8 +52,10 @@ void measureClients(benchmark::State& state, int port, int clients, int requests
     std::vector<Client> all(static_cast<std::size_t>(clients));
     std::vector<double> latencies;
     int timeouts = 0;
-    for (int i = 0; i < clients; ++i) {
+    // Every client connects first, so the first answers do not wait for the later connections.
+    for (int i = 0; i < clients; ++i)
         all[i].connection = std::make_unique<HttpConnection>(port, clientAddress(i, 32, firstHost), 5000);
+    for (int i = 0; i < clients; ++i) {
         all[i].sent = Clock::now();
         if (!all[i].connection->send(request)) {
             all[i].done = true;

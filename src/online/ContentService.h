@@ -1,13 +1,13 @@
 #pragma once
-// The content service: an event-driven HTTP/1.1 server (Boost.Beast, a few
-// threads for every connection) that answers the content-server addresses
+// The content service: an event-driven HTTP/1.1 server (Boost.Beast, four
+// threads share every connection) that answers the content-server addresses
 // from the page table of ContentRoutes.cpp.
 //
 //  - GET and HEAD only (others get 405); request logging is off unless asked for.
 //  - A connection costs a socket, not a thread: slow, silent or idle clients
 //    never hold the others up. A request's head must arrive whole within
-//    kRequestHeadSeconds; a kept-alive connection must start its next request
-//    within kConnectionIdleSeconds; each client address holds at most
+//    kRequestHeadSeconds; a kept-alive connection must send its next request
+//    whole within kConnectionIdleSeconds; each client address holds at most
 //    ContentServiceOptions::connectionsPerAddress connections at once.
 //  - Pipelined requests are answered one after the other, in order.
 //  - A request line over 8 KB gets 414, other heads over 8 KB or a malformed
@@ -25,7 +25,6 @@
 #include <string_view>
 
 #include "online/ContentRequest.h"
-
 
 namespace corvane {
 
