@@ -9,6 +9,8 @@ run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
+  # The content service: Boost.Beast (headers) and zlib for gzip.
+  libboost1.74-dev zlib1g-dev
   fonts-noto-cjk xvfb xauth
 )
 # What the tests, the benchmarks and the generators' checks need besides (./test.sh).

@@ -1,46 +1,55 @@
 #pragma once
-// The content service: an HTTP/1.1 server (cpp-httplib) that answers the
-// content-server addresses from the page table of ContentRoutes.cpp.
+// The content service: an event-driven HTTP/1.1 server (Boost.Beast, four
+// threads share every connection) that answers the content-server addresses
+// from the page table of ContentRoutes.cpp.
 //
 //  - GET and HEAD only (others get 405); request logging is off unless asked for.
-//  - Requests are served by a pool of threads, so a slow or silent client holds
-//    one thread for at most the read time-out and never stalls the others.
-//  - A request line over 8 KB gets 414, a malformed request 400.
+//  - A connection costs a socket, not a thread: slow, silent or idle clients
+//    never hold the others up. A request's head must arrive whole within
+//    kRequestHeadSeconds; a kept-alive connection must send its next request
+//    whole within kConnectionIdleSeconds; each client address holds at most
+//    ContentServiceOptions::connectionsPerAddress connections at once.
+//  - Pipelined requests are answered one after the other, in order.
+//  - A request line over 8 KB gets 414, other heads over 8 KB or a malformed
+//    request 400, a body over 64 KB 413.
+//  - One byte range at most ("Range: bytes=..."; several get the whole page,
+//    an unsatisfiable one 416); gzip only, each page compressed once and kept.
 //  - Every answer carries "Server: Corvane/<version>" (isContentService). Any
 //    process can send that header: it names the program, it proves nothing.
-//  - stop() returns within about a second: idle keep-alive connections and
-//    stalled reads are given up after kConnectionIdleSeconds.
+//  - stop() returns at once: every connection is closed.
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <string_view>
 
 #include "online/ContentRequest.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace corvane {
 
 // The port the desktop program tries first for its built-in service (line 1's
 // address until the probe has decided, see ContentBase.h).
 inline constexpr int kDefaultContentPort = 8416;
-inline constexpr int kConnectionIdleSeconds = 1;
+inline constexpr int kConnectionIdleSeconds = 2;
+inline constexpr int kRequestHeadSeconds = 5;
 
 struct ContentServiceOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port
-    // Called for every answered request with method, path and status (nothing when empty).
+    // Called for every answered request with method, target as sent and status,
+    // control characters escaped (nothing when empty).
     std::function<void(const std::string&)> logLine;
     // The pages; answerContentRequest (the page table) when empty.
     std::function<ContentAnswer(const ContentRequest&)> answer;
+    // Connections one client address may hold open; more are closed at once.
+    int connectionsPerAddress = 64;
 };
 
 class ContentService {
 public:
+    class Server;  // the sockets; defined where the server library is included
+
     explicit ContentService(ContentServiceOptions options = {});
     ~ContentService();
     ContentService(const ContentService&) = delete;
@@ -59,11 +68,16 @@ public:
 
 private:
     ContentServiceOptions m_options;
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    std::unique_ptr<Server> m_server;
     std::atomic<bool> m_running{false};
     int m_port = 0;
 };
+
+// The bytes the service would send back for these bytes arriving on one
+// connection: every request in them answered in order, as on a socket (for
+// tests and fuzzing). `pages` as in ContentServiceOptions::answer.
+std::string answerConnectionBytes(std::string_view bytes,
+                                  const std::function<ContentAnswer(const ContentRequest&)>& pages = {});
 
 // True when a Corvane content service answers at this base URL.
 bool isContentService(const std::string& host, int port);

@@ -1,7 +1,11 @@
 #include "online/ContentSiteFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 #include "online/ContentRoutes.h"
@@ -24,21 +28,32 @@ ContentSiteFiles& files()
     return *current;
 }
 
-std::optional<std::string> readSmallFile(const std::string& path)
+}  // namespace
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (content.size() > kVersionFileLimit) return std::nullopt;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> content;
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) <= limit) {
+        content.emplace();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(file, buffer, sizeof buffer);
+            if (got == 0) break;
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 || content->size() + static_cast<std::size_t>(got) > limit) {
+                content.reset();
+                break;
+            }
+            content->append(buffer, static_cast<std::size_t>(got));
+        }
     }
-    if (file.bad()) return std::nullopt;
+    ::close(file);
     return content;
 }
-
-}  // namespace
 
 void setContentSiteFiles(ContentSiteFiles newFiles)
 {
@@ -76,7 +91,7 @@ std::optional<std::string> currentVersionFile()
         static const std::string* builtIn = new std::string(builtInVersionFile());
         return *builtIn;
     }
-    return readSmallFile(path);
+    return readRegularFile(path, kVersionFileLimit);
 }
 
 ContentAnswer versionFileAnswer(const ContentRequest&)

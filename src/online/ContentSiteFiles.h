@@ -10,6 +10,7 @@
 //    starts loading it in the background (contentRegistry).
 // Paths are UTF-8 file-system paths; empty means "not given".
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -33,9 +34,14 @@ BackgroundRegistry& contentRegistry();
 // latest, no download address, no forced versions, no stroke corrections.
 std::string builtInVersionFile();
 
-// The version file served now: the given file (nullopt when it cannot be read or
-// is over 16 MB) or the built-in one.
+// The version file served now: the given file (nullopt when it cannot be read,
+// is not a regular file or is over 16 MB) or the built-in one.
 std::optional<std::string> currentVersionFile();
+
+// The file at `path` when it is a regular file that can be read and holds at
+// most `limit` bytes; nullopt otherwise. A FIFO, device or directory is refused
+// without being opened for reading, so it can never block the reader.
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit);
 
 // The page "ver/cname.txt".
 ContentAnswer versionFileAnswer(const ContentRequest& request);

@@ -252,5 +252,23 @@ TEST(ServeCommand, RefusesBadOptions)
     EXPECT_EQ(runCli({"serve", "--version-file", "/no/such/file"}).status, 2);
 }
 
+// Refusals that once left the command listening somewhere odd or waiting for
+// ever: run as a process, which must end with status 2 at once.
+TEST(ServeCommand, RefusesAMissingOrOddHostAndAVersionFileThatIsNoFile)
+{
+    testing::TemporaryHome home;
+    const std::string fifo = (home.root() / "cname.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--host", ""}, {"--host", "a b"}, {"--host", "x/y"}, {"--version-file", fifo},
+             {"--version-file", home.root().string()}}) {
+        ServeProcess serve({"serve", "--port", "0", option, value});
+        std::chrono::milliseconds took{};
+        EXPECT_EQ(serve.stop(0, std::chrono::seconds(5), took), 2) << option << " \"" << value << "\"";  // signal 0: only waits
+    }
+    ServeProcess bracketed({"serve", "--port", "0", "--host", "[::1]"});
+    EXPECT_TRUE(bracketed.firstLine().starts_with("http://[::1]:"));
+}
+
 }  // namespace
 }  // namespace corvane

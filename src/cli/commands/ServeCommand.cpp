@@ -1,11 +1,14 @@
 // corvane serve: runs the content service alone (for a team on a LAN) until
 // SIGINT or SIGTERM.
 
+#include <sys/resource.h>
+
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
 #include "registration/BackgroundRegistry.h"
+#include "text/ControlCharacters.h"
 
 namespace corvane::cli {
 namespace {
@@ -33,7 +37,35 @@ void tellRegistry(Invocation& invocation, const RegistryState& registry)
     }
 }
 
-bool isReadableFile(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+// A regular file that can be read now; a FIFO or device is refused without
+// waiting on it.
+bool isReadableFile(const std::string& path)
+{
+    return readRegularFile(path, std::numeric_limits<std::size_t>::max()).has_value();
+}
+
+// A host name or numeric address to listen on: letters, digits, ".", "-" and
+// ":" (an IPv6 address, brackets allowed); anything else would only end up
+// in the printed address.
+bool readHost(std::string text, std::string& host)
+{
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+    if (text.empty() || text.size() > 253) return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':') return false;
+    host = text;
+    return true;
+}
+
+// Every slow or idle client holds a file descriptor: take all the process may have.
+void allowManyConnections()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
 
 // Stops the service; a connection that will not let go within the second is
 // left to the end of the process.
@@ -56,14 +88,16 @@ int runServe(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("serve takes no arguments");
     ContentServiceOptions options;
-    options.host = invocation.rawValue("--host", "127.0.0.1");
+    if (!readHost(invocation.rawValue("--host", "127.0.0.1"), options.host))
+        return invocation.usageError("--host needs a host name or IP address");
     auto port = readWholeNumber(invocation.rawValue("--port", "0"), 65535);
     if (!port) return invocation.usageError("--port needs a number 0-65535");
     options.port = static_cast<int>(*port);
     ContentSiteFiles files{invocation.rawValue("--version-file"), invocation.rawValue("--registry")};
     if (!files.versionFile.empty() && !isReadableFile(files.versionFile))
-        return invocation.usageError("cannot read " + files.versionFile);
+        return invocation.usageError("cannot read " + escapeControlCharacters(files.versionFile) + " (not a readable file)");
     if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
+    allowManyConnections();
 
     // The serving threads and the registry's loading thread inherit the blocked
     // signals; only the waits below see them.
@@ -79,7 +113,7 @@ int runServe(Invocation& invocation)
     std::string error;
     if (!service.start(&error)) {
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        return invocation.usageError(error);
+        return invocation.usageError(escapeControlCharacters(error));
     }
     invocation.printLine(service.baseUrl());
     // The registry loads in the background (set above); what came of it is told
