@@ -112,7 +112,7 @@ TEST(BalanceReport, WholeReportForTheWorkedExample)
               "农历：戊子年八月十一日申时\r\n"
               "春节：2月7日\r\n"
               "天运五行：火\r\n"
-              "纳音：霹雳火  石榴木  桑怀木  石榴木\r\n"
+              "纳音：霹雳火  石榴木  桑柘木  石榴木\r\n"
               "八字：戊子  辛酉  癸丑  庚申\r\n"
               "五行：土水  金金  水土  金金 (五行缺木火)\r\n"
               "生肖：鼠\r\n\r\n"

@@ -26,7 +26,7 @@ TEST(BirthChart, PrintsTheWorkedExample)
               "农历：戊子年八月十一日申时\r\n"
               "春节：2月7日\r\n"
               "天运五行：火\r\n"
-              "纳音：霹雳火  石榴木  桑怀木  石榴木\r\n"
+              "纳音：霹雳火  石榴木  桑柘木  石榴木\r\n"
               "八字：戊子  辛酉  癸丑  庚申\r\n"
               "五行：土水  金金  水土  金金 (五行缺木火)\r\n"
               "生肖：鼠\r\n\r\n");
@@ -136,7 +136,10 @@ TEST(BirthChart, TableLookups)
     EXPECT_EQ(utf8(first.name), "海中金");
     EXPECT_EQ(utf8(first.element), "金");
     EXPECT_EQ(utf8(nayinOf(gbk("戊子")).name), "霹雳火");
-    EXPECT_EQ(utf8(nayinOf(gbk("戊申")).name), "太驿土");
+    // The four names an old copy of the song misspelt (复灯火, 太驿土, 钗训金, 桑怀木).
+    const std::pair<const char*, const char*> corrected[] = {
+        {"乙巳", "覆灯火"}, {"戊申", "大驿土"}, {"辛亥", "钗钏金"}, {"壬子", "桑柘木"}};
+    for (auto [pillar, name] : corrected) EXPECT_EQ(utf8(nayinOf(gbk(pillar)).name), name) << pillar;
     EXPECT_EQ(utf8(nayinOf(gbk("癸亥")).name), "大海水");  // the last entry, no comma after it
     EXPECT_EQ(nayinOf(gbk("甲丑")).entry, "");
 }
