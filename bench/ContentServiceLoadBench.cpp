@@ -34,6 +34,15 @@ std::string clientAddress(int client, int perAddress, int firstHost)
     return "127.0.0." + std::to_string(firstHost + client / perAddress);
 }
 
+// One answer before the measurement: a service that has just started is still
+// building its dictionary tables (once per process), which is not its answer
+// under load.
+void warmUp(int port)
+{
+    HttpConnection connection(port, "127.0.0.1", 5000);
+    connection.get(kDictionaryPage);
+}
+
 // `clients` keep-alive connections, driven from one thread with poll() so the
 // clients cost little CPU: each asks again as soon as its answer is whole,
 // `requests` times.
@@ -126,6 +135,7 @@ void BM_ContentService_256KeepAliveClients(benchmark::State& state)
     corvane::testing::allowFileDescriptors(4096);
     corvane::ContentService service;
     service.start();
+    warmUp(service.port());
     for (auto _ : state) measureClients(state, service.port(), 256, 40, 2);
 }
 BENCHMARK(BM_ContentService_256KeepAliveClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -139,6 +149,7 @@ void BM_ContentService_ClientsAmong1000SlowConnections(benchmark::State& state)
     }
     corvane::ContentService service;
     service.start();
+    warmUp(service.port());
     // Each slow client sends a header line every 0.9 s and, when the service
     // cuts it at its deadline, connects again: 1,000 stay open all the time.
     auto connectSlow = [&](int i) {

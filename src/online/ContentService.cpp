@@ -37,6 +37,9 @@ constexpr std::size_t kMaxHead = 8 * 1024;
 constexpr std::uint64_t kMaxBody = 64 * 1024;
 constexpr int kWriteSeconds = 15;
 constexpr int kListenBacklog = 1024;
+// A character page and the two index start pages: each fills a table that
+// every later page of its kind reads.
+constexpr const char* kPagesBuiltAtStart[] = {"P20111229/html3/13280.html", "P20111229/html2/", "P20111229/html/"};
 const std::string kServerName = "Corvane/" + std::string(ProductVersion);
 
 Response emptyResponse(http::status status, unsigned version, bool keepAlive)
@@ -161,6 +164,7 @@ class ContentService::Server {
 public:
     Server(const ContentServiceOptions& options)
         : m_pages(options.answer ? options.answer : AnswerFunction(answerContentRequest)),
+          m_ownPages(!options.answer),
           m_log(options.logLine),
           m_perAddress(options.connectionsPerAddress > 0 ? static_cast<std::size_t>(options.connectionsPerAddress) : 1),
           m_maxConnections(connectionLimit())
@@ -195,6 +199,12 @@ public:
     void run()
     {
         accept();
+        // The dictionary's tables and index pages are built on first use; build
+        // them now on one serving thread, so no client's request pays for them.
+        if (m_ownPages)
+            net::post(m_io, [this] {
+                for (const char* path : kPagesBuiltAtStart) m_pages(ContentRequest{path, {}});
+            });
         for (int i = 0; i < kServingThreads; ++i) m_threads.emplace_back([this] { m_io.run(); });
     }
 
@@ -226,6 +236,7 @@ private:
     void admit(tcp::socket socket);
 
     AnswerFunction m_pages;
+    const bool m_ownPages;  // the program's page table, not a test's stand-in
     std::function<void(const std::string&)> m_log;
     const std::size_t m_perAddress;
     const std::size_t m_maxConnections;
