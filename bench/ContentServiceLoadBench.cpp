@@ -34,9 +34,9 @@ std::string clientAddress(int client, int perAddress, int firstHost)
     return "127.0.0." + std::to_string(firstHost + client / perAddress);
 }
 
-// One answer before the measurement: a service that has just started is still
-// building its dictionary tables (once per process), which is not its answer
-// under load.
+// One answer before the measurement: the dictionary's tables are built on the
+// process's first character page (corvane serve builds them at start), which
+// is not the service's answer under load.
 void warmUp(int port)
 {
     HttpConnection connection(port, "127.0.0.1", 5000);

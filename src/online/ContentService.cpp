@@ -164,7 +164,7 @@ class ContentService::Server {
 public:
     Server(const ContentServiceOptions& options)
         : m_pages(options.answer ? options.answer : AnswerFunction(answerContentRequest)),
-          m_ownPages(!options.answer),
+          m_buildPagesAtStart(options.buildPagesAtStart && !options.answer),
           m_log(options.logLine),
           m_perAddress(options.connectionsPerAddress > 0 ? static_cast<std::size_t>(options.connectionsPerAddress) : 1),
           m_maxConnections(connectionLimit())
@@ -200,8 +200,8 @@ public:
     {
         accept();
         // The dictionary's tables and index pages are built on first use; build
-        // them now on one serving thread, so no client's request pays for them.
-        if (m_ownPages)
+        // them now on one serving thread when asked to.
+        if (m_buildPagesAtStart)
             net::post(m_io, [this] {
                 for (const char* path : kPagesBuiltAtStart) m_pages(ContentRequest{path, {}});
             });
@@ -236,7 +236,7 @@ private:
     void admit(tcp::socket socket);
 
     AnswerFunction m_pages;
-    const bool m_ownPages;  // the program's page table, not a test's stand-in
+    const bool m_buildPagesAtStart;  // and the pages are the program's own, not a test's stand-in
     std::function<void(const std::string&)> m_log;
     const std::size_t m_perAddress;
     const std::size_t m_maxConnections;

@@ -44,6 +44,11 @@ struct ContentServiceOptions {
     std::function<ContentAnswer(const ContentRequest&)> answer;
     // Connections one client address may hold open; more are closed at once.
     int connectionsPerAddress = 64;
+    // Builds the dictionary's tables and index pages as soon as the service runs,
+    // so no client's first request pays for them. For a service that lives until
+    // its process stops it in order (corvane serve): the build reads tables that
+    // end with the process, so a service torn down at exit must not run it.
+    bool buildPagesAtStart = false;
 };
 
 class ContentService {

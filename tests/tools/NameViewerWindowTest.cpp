@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QWebEngineView>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -144,7 +145,13 @@ private:
     {
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         render();
-        return loaded.wait(30000) && loaded.takeFirst().at(0).toBool();
+        // A clicked link that the page takes over may end its own navigation
+        // unfinished (false) before the rebuilt page arrives; wait for the page.
+        return QTest::qWaitFor(
+            [&loaded] {
+                return std::any_of(loaded.begin(), loaded.end(), [](const QList<QVariant>& signal) { return signal.at(0).toBool(); });
+            },
+            30000);
     }
 
 private slots:

@@ -97,6 +97,7 @@ int runServe(Invocation& invocation)
     if (!files.versionFile.empty() && !isReadableFile(files.versionFile))
         return invocation.usageError("cannot read " + escapeControlCharacters(files.versionFile) + " (not a readable file)");
     if (invocation.flag("--log")) options.logLine = [](const std::string& line) { std::cerr << line << std::endl; };
+    options.buildPagesAtStart = true;  // stopped in order below, before the process ends
     allowManyConnections();
 
     // The serving threads and the registry's loading thread inherit the blocked
