@@ -18,8 +18,9 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
   openbox x11-utils
-  # Sources of the data generators that scripts/check-generators.sh runs.
-  python3 unicode-data opencc libopencc-data rime-essay
+  # Sources of the data generators that scripts/check-generators.sh runs (the
+  # npm-based ones also need npm, which the machine's Node.js brings or not).
+  python3 unicode-data opencc libopencc-data rime-essay nodejs
 )
 
 packages=("${run_packages[@]}")

@@ -15,9 +15,9 @@ namespace {
 const std::vector<std::string> kGlobalValueOptions = {"--format", "--encoding"};
 const std::vector<std::string> kGlobalFlagOptions = {"--yes", "--no", "--help", "--version"};
 
-std::vector<CommandSpec>& commands()
+std::vector<CommandDefinition>& commands()
 {
-    static std::vector<CommandSpec> registered;
+    static std::vector<CommandDefinition> registered;
     return registered;
 }
 
@@ -29,14 +29,14 @@ bool contains(const std::vector<std::string>& list, const std::string& item)
 bool takesValueAnywhere(const std::string& option)
 {
     if (contains(kGlobalValueOptions, option)) return true;
-    for (const CommandSpec& command : commands())
+    for (const CommandDefinition& command : commands())
         if (contains(command.valueOptions, option)) return true;
     return false;
 }
 
-const CommandSpec* findCommand(const std::string& name)
+const CommandDefinition* findCommand(const std::string& name)
 {
-    for (const CommandSpec& command : commands())
+    for (const CommandDefinition& command : commands())
         if (command.name == name) return &command;
     return nullptr;
 }
@@ -45,9 +45,9 @@ const CommandSpec* findCommand(const std::string& name)
 std::string helpText()
 {
     std::string text = std::string(ProductTitle) + " - company name generator and rater\n\nUsage:\n";
-    std::vector<CommandSpec> sorted = commands();
+    std::vector<CommandDefinition> sorted = commands();
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.name < b.name; });
-    for (const CommandSpec& command : sorted) text += "  " + command.usage + "\n      " + command.summary + "\n";
+    for (const CommandDefinition& command : sorted) text += "  " + command.usage + "\n      " + command.summary + "\n";
     text +=
         "\nOptions for every command: --format table|tsv|json, --encoding utf8|gbk,\n"
         "--yes / --no (answer the program's questions), --version, --help.\n";
@@ -68,7 +68,7 @@ bool isNumber(const std::string& text)
 
 }  // namespace
 
-bool registerCommand(const CommandSpec& command)
+bool registerCommand(const CommandDefinition& command)
 {
     commands().push_back(command);
     return true;
@@ -285,7 +285,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         commandName = argument;
         break;
     }
-    const CommandSpec* command = commandName.empty() ? nullptr : findCommand(commandName);
+    const CommandDefinition* command = commandName.empty() ? nullptr : findCommand(commandName);
     if (!commandName.empty() && !command && commandName != "help") {
         err << "corvane: unknown command '" << showArgument(commandName, typedIn) << "'\n"
             << invocation.toTerminal(helpText());

@@ -70,10 +70,10 @@ private:
     std::map<std::string, std::string> m_rawOptions;
     OutputFormat m_format = OutputFormat::Table;
     bool m_gbkOutput = false;  // --encoding gbk: output and arguments are GBK
-    const struct CommandSpec* m_command = nullptr;
+    const struct CommandDefinition* m_command = nullptr;
 };
 
-struct CommandSpec {
+struct CommandDefinition {
     std::string name;
     // GBK like every text of the program (printed through the output encoding).
     std::string usage;    // one line: "corvane chars [--format table|tsv|json] TEXT"
@@ -88,7 +88,7 @@ struct CommandSpec {
 };
 
 // Called from a static initialiser in each command's file.
-bool registerCommand(const CommandSpec& command);
+bool registerCommand(const CommandDefinition& command);
 
 // Runs the tool on UTF-8 arguments (without the program name); returns the exit status.
 int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,

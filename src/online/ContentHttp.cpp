@@ -79,12 +79,12 @@ ByteRange byteRangeOf(std::string_view rangeHeader, std::size_t size)
     const std::size_t equals = rangeHeader.find('=');
     if (equals == std::string_view::npos || !equalsIgnoringCase(trimmed(rangeHeader.substr(0, equals)), "bytes"))
         return whole;
-    std::string_view spec = trimmed(rangeHeader.substr(equals + 1));
-    if (spec.find(',') != std::string_view::npos) return whole;  // several ranges: the whole page
-    const std::size_t dash = spec.find('-');
+    std::string_view ranges = trimmed(rangeHeader.substr(equals + 1));
+    if (ranges.find(',') != std::string_view::npos) return whole;  // several ranges: the whole page
+    const std::size_t dash = ranges.find('-');
     if (dash == std::string_view::npos) return whole;
-    std::string_view firstText = trimmed(spec.substr(0, dash));
-    std::string_view lastText = trimmed(spec.substr(dash + 1));
+    std::string_view firstText = trimmed(ranges.substr(0, dash));
+    std::string_view lastText = trimmed(ranges.substr(dash + 1));
     std::size_t first = 0, last = 0;
     if (firstText.empty()) {  // "-N": the last N bytes
         std::size_t suffix = 0;

@@ -71,17 +71,20 @@ void allowManyConnections()
 // left to the end of the process.
 void stopWithinASecond(ContentService& service)
 {
-    auto stopped = std::make_shared<std::promise<void>>();
-    std::future<void> done = stopped->get_future();
-    std::thread([&service, stopped] {
+    std::promise<void> stopped;
+    std::future<void> done = stopped.get_future();
+    std::thread stopper([&service, &stopped] {
         service.stop();
-        stopped->set_value();
-    }).detach();
+        stopped.set_value();
+    });
     if (done.wait_for(std::chrono::milliseconds(700)) != std::future_status::ready) {
+        // Ends the process where it stands: no destructor runs, so the stopper
+        // and the serving threads never see anything torn down under them.
         std::fflush(nullptr);
         std::cout.flush();
         std::_Exit(0);
     }
+    stopper.join();
 }
 
 int runServe(Invocation& invocation)

@@ -27,6 +27,23 @@ void writeReportFile(const std::string& path, const std::string& page, const Eva
 
 }  // namespace
 
+EvaluationRun::~EvaluationRun()
+{
+    abandon();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void EvaluationRun::start(EvaluationInputs inputs, std::function<void(const EvaluationOutcome&)> finished)
+{
+    ++g_runningWorkers;
+    m_worker = std::thread([this, inputs = std::move(inputs), finished = std::move(finished)]() mutable {
+        auto outcome = std::make_shared<EvaluationOutcome>(evaluateIntoFile(inputs, this));
+        deliver([outcome, finished = std::move(finished)] { finished(*outcome); });
+        m_done = true;
+        --g_runningWorkers;
+    });
+}
+
 void EvaluationRun::abandon()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,17 +82,6 @@ EvaluationOutcome evaluateIntoFile(const EvaluationInputs& inputs, const Evaluat
     outcome.cleanedBody = std::move(report.cleanedBody);
     outcome.cleanedSuffix = std::move(report.cleanedSuffix);
     return outcome;
-}
-
-void startEvaluationRun(const std::shared_ptr<EvaluationRun>& run, EvaluationInputs inputs,
-                        std::function<void(const EvaluationOutcome&)> finished)
-{
-    ++g_runningWorkers;
-    std::thread([run, inputs = std::move(inputs), finished = std::move(finished)]() mutable {
-        auto outcome = std::make_shared<EvaluationOutcome>(evaluateIntoFile(inputs, run.get()));
-        run->deliver([outcome, finished = std::move(finished)] { finished(*outcome); });
-        --g_runningWorkers;
-    }).detach();
 }
 
 int runningEvaluationCount() { return g_runningWorkers.load(); }

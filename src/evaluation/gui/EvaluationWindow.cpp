@@ -14,7 +14,6 @@
 #include <QTabBar>
 #include <QUrl>
 #include <QWebEngineView>
-#include <algorithm>
 
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
@@ -82,8 +81,10 @@ EvaluationWindow::EvaluationWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
 EvaluationWindow::~EvaluationWindow()
 {
-    // The worker may still run; what it finds from now on goes nowhere.
-    if (m_run) m_run->abandon();
+    // A worker may still run: what it finds from now on goes nowhere, and the
+    // window waits for it, so nothing of the run outlives the window.
+    for (auto& run : m_runs) run->abandon();
+    m_runs.clear();
 }
 
 void EvaluationWindow::buildControls()
@@ -206,11 +207,15 @@ void EvaluationWindow::startEvaluation()
     m_evaluate->setEnabled(false);
 
     if (m_run) m_run->abandon();  // only the latest run shows
-    auto run = std::make_shared<EvaluationRun>(this);
+    // Runs whose workers have ended are joined at once; an abandoned one still
+    // working stays until it ends or the window closes.
+    std::erase_if(m_runs, [](const std::unique_ptr<EvaluationRun>& run) { return run->done(); });
+    m_runs.push_back(std::make_unique<EvaluationRun>(this));
+    EvaluationRun* run = m_runs.back().get();
     m_run = run;
-    startEvaluationRun(run, std::move(inputs), [this, run](const EvaluationOutcome& outcome) {
+    run->start(std::move(inputs), [this, run](const EvaluationOutcome& outcome) {
         if (m_run != run) return;
-        m_run.reset();
+        m_run = nullptr;
         showOutcome(outcome);
     });
 }

@@ -2,12 +2,13 @@
 // The window "公司名称测算": a company name (or a bare name) in, the HTML rating
 // report out, plus one tab per character of the name that shows the
 // character's dictionary page from the content server. The rating runs on a
-// worker thread; closing the window abandons it.
+// worker thread; closing the window abandons it and waits for the worker.
 
 #include <QWidget>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -67,7 +68,9 @@ private:
     QLabel* m_hint = nullptr;
     QWebEngineView* m_dictionary = nullptr;
     AnchorLayout* m_anchors = nullptr;
-    std::shared_ptr<EvaluationRun> m_run;  // the latest run while it works
+    // Every run whose worker may still be running; each joins its worker when dropped.
+    std::vector<std::unique_ptr<EvaluationRun>> m_runs;
+    EvaluationRun* m_run = nullptr;  // the latest run while it works
 };
 
 // Opens the window with the three GBK texts (body may be empty), or refills and
