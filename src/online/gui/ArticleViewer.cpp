@@ -97,7 +97,11 @@ ArticleViewer::ArticleViewer(QWidget* parent) : QMainWindow(parent, Qt::Window),
     startFilling();
 }
 
-ArticleViewer::~ArticleViewer() = default;
+ArticleViewer::~ArticleViewer()
+{
+    // The worker reads only its own copy of the table; waiting keeps it from outliving the window.
+    if (m_filler) m_filler->wait();
+}
 
 QUrl ArticleViewer::articleUrl(const QString& file) const
 {
@@ -117,6 +121,7 @@ void ArticleViewer::startFilling()
         for (const ArticleIndexRow& row : articleIndexRows(table))
             rows->push_back({toQString(row.title), toQString(row.file)});
     });
+    m_filler = worker;
     connect(worker, &QThread::finished, this, [this, rows] { takeRows(*rows); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();

@@ -5,6 +5,8 @@
 // file under the viewer's title and selected again at the next opening.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QThread>
 #include <QUrl>
 #include <string>
 #include <string_view>
@@ -56,6 +58,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QWebEngineView* m_view = nullptr;
     QLabel* m_status = nullptr;
+    QPointer<QThread> m_filler;  // splits the table while the list fills; waited for on close
 };
 
 // Sets the viewer request of the naming articles (title "取名知识", the embedded
