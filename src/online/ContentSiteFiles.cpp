@@ -1,14 +1,9 @@
 #include "online/ContentSiteFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
 #include <mutex>
 
 #include "online/ContentRoutes.h"
+#include "platform/FileAccess.h"
 #include "shell/ProductInfo.h"
 
 namespace corvane {
@@ -32,27 +27,9 @@ ContentSiteFiles& files()
 
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit)
 {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) return std::nullopt;
-    struct stat status {};
-    std::optional<std::string> content;
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_size) <= limit) {
-        content.emplace();
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(file, buffer, sizeof buffer);
-            if (got == 0) break;
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 || content->size() + static_cast<std::size_t>(got) > limit) {
-                content.reset();
-                break;
-            }
-            content->append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(file);
-    return content;
+    FileReadResult read = readFileUpTo(path, limit);
+    if (read.state != FileReadState::Read) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 void setContentSiteFiles(ContentSiteFiles newFiles)

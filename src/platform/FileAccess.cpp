@@ -28,21 +28,35 @@ bool writeAll(int fd, std::string_view bytes)
 FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit)
 {
     FileReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.state = (errno == ENOENT || errno == ENOTDIR) ? FileReadState::Missing : FileReadState::Unreadable;
+    auto refuse = [&result](FileReadState state) {
+        result.state = state;
+        result.bytes.clear();
         return result;
-    }
+    };
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        result.openError = errno;
+        return refuse(errno == ENOENT || errno == ENOTDIR ? FileReadState::Missing : FileReadState::Unreadable);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.notRegularType = info.st_mode & S_IFMT;
+        return refuse(FileReadState::Unreadable);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.openError = errno;
+        return refuse(errno == ENOENT || errno == ENOTDIR ? FileReadState::Missing : FileReadState::Unreadable);
+    }
+    // The path may have been replaced between the look and the opening.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        result.state = FileReadState::Unreadable;
-        return result;
+        result.notRegularType = info.st_mode & S_IFMT;
+        return refuse(FileReadState::Unreadable);
     }
-    if (static_cast<unsigned long long>(info.st_size) > sizeLimit) {
+    if (static_cast<std::uintmax_t>(info.st_size) > sizeLimit) {
         ::close(fd);
-        result.state = FileReadState::TooLarge;
-        return result;
+        result.foundSize = static_cast<std::uintmax_t>(info.st_size);
+        return refuse(FileReadState::TooLarge);
     }
     result.state = FileReadState::Read;
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -51,16 +65,14 @@ FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit)
         ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
-            result.state = FileReadState::Unreadable;
-            result.bytes.clear();
+            refuse(FileReadState::Unreadable);
             break;
         }
         if (count == 0) break;
         result.bytes.append(buffer, static_cast<std::size_t>(count));
         // The file grew while being read: treat it as the size check would.
         if (result.bytes.size() > sizeLimit) {
-            result.state = FileReadState::TooLarge;
-            result.bytes.clear();
+            refuse(FileReadState::TooLarge);
             break;
         }
     }

@@ -3,6 +3,7 @@
 // exports, archives). Paths are UTF-8 file-system paths; contents are bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,24 @@ enum class FileReadState {
     Read,        // the bytes are the whole file
     Missing,     // no file of that name: an empty text
     TooLarge,    // over the size limit: not read
-    Unreadable,  // exists but cannot be read (no permission, a directory, an I/O error)
+    Unreadable,  // exists but cannot be read (no permission, no regular file, an I/O error)
 };
 
 struct FileReadResult {
     FileReadState state = FileReadState::Missing;
     std::string bytes;
+    // Why, for a caller that says so: errno when it could not be opened, the
+    // file type (st_mode & S_IFMT) when it is no regular file, the size found
+    // when too large (0 when it grew past the limit while read).
+    int openError = 0;
+    unsigned notRegularType = 0;
+    std::uintmax_t foundSize = 0;
 };
 
+// The whole file when it is a regular file of at most `sizeLimit` bytes. The
+// path is looked at before it is opened, and opened without blocking, so a
+// FIFO or device is refused, never waited on; the limit also holds while
+// reading, for files whose size cannot be trusted.
 FileReadResult readFileUpTo(const std::string& path, std::size_t sizeLimit);
 
 // Writes a new file beside the old one and renames it over it, so a crash leaves

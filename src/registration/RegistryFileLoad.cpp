@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <new>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/FileAccess.h"
 
 namespace corvane {
 namespace {
@@ -47,51 +47,21 @@ std::string tooBig(std::uintmax_t size, std::uintmax_t maxBytes)
     return text + "，最多能载入" + sizeText(maxBytes) + "的名录文件";
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// The whole file into `bytes`, or the reason it cannot be had. The path is
-// looked at before it is opened, and opened without blocking, so a pipe or a
-// device is refused, never waited on.
+// The whole file into `bytes`, or the reason it cannot be had.
 std::string readRegistryFile(const std::filesystem::path& file, std::uintmax_t maxBytes, std::string& bytes)
 {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) return cannotOpen(errno);
-    if (!S_ISREG(status.st_mode)) return notARegularFile(status.st_mode);
-    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return tooBig(static_cast<std::uintmax_t>(status.st_size), maxBytes);
-
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return cannotOpen(errno);
-    // The path may have been replaced between the look and the opening.
-    if (::fstat(fd.get(), &status) != 0) return "读公司名录文件时出错";
-    if (!S_ISREG(status.st_mode)) return notARegularFile(status.st_mode);
-
-    // A file that grows while it is read has no size to trust: the limit is kept while reading.
-    std::size_t filled = 0;
-    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(status.st_size), maxBytes)) + 1);
-    while (true) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return "读公司名录文件时出错";
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-        if (filled > maxBytes) return tooBig(0, maxBytes);
-        if (filled == bytes.size()) bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(bytes.size() * 2, maxBytes + 1)));
+    FileReadResult read = readFileUpTo(file.string(), static_cast<std::size_t>(maxBytes));
+    switch (read.state) {
+    case FileReadState::Read: break;
+    case FileReadState::Missing: return cannotOpen(read.openError);
+    case FileReadState::TooLarge: return tooBig(read.foundSize, maxBytes);
+    case FileReadState::Unreadable:
+        if (read.notRegularType != 0 && read.notRegularType != S_IFREG) return notARegularFile(read.notRegularType);
+        if (read.openError != 0) return cannotOpen(read.openError);
+        return "读公司名录文件时出错";
     }
-    bytes.resize(filled);
-    if (filled == 0) return "公司名录文件是空的";
+    if (read.bytes.empty()) return "公司名录文件是空的";
+    bytes = std::move(read.bytes);
     return {};
 }
 
