@@ -2,6 +2,7 @@
 
 #include "online/ContentSiteFiles.h"
 #include "platform/GbkConversion.h"
+#include "registration/RegistryBackend.h"
 #include "shell/Settings.h"
 
 namespace corvane {
@@ -15,7 +16,7 @@ std::string registryFileFromSettings()
     const auto first = path.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     path = path.substr(first, path.find_last_not_of(" \t\r\n") - first + 1);
-    if (path.front() != '/') path = programDataDirectory() + path;
+    if (path.front() != '/' && !isRegistryDatabaseAddress(path)) path = programDataDirectory() + path;
     return path;
 }
 

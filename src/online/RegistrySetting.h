@@ -1,7 +1,8 @@
 #pragma once
 // Where the desktop program finds its company registry: the settings key
 // "公司名录文件" in the program's section [Corvane], a path in GBK like every
-// value there. A relative path is taken from the program data directory.
+// value there. A relative path is taken from the program data directory; a
+// PostgreSQL address ("postgresql://…") names a database instead of a file.
 // The built-in content service reads that file for the duplicate-name page.
 
 #include <string>

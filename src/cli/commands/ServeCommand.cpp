@@ -31,7 +31,7 @@ namespace {
 void tellRegistry(Invocation& invocation, const RegistryState& registry)
 {
     if (registry.phase == RegistryPhase::Loaded) {
-        invocation.note(registrySummaryText(registry.registry->summary()));
+        invocation.note(registry.registry->summaryText());
     } else if (registry.phase == RegistryPhase::Refused) {
         invocation.note("没有载入公司名录 " + invocation.value("--registry") + "：" + registry.refusal);
     }
