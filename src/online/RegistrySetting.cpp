@@ -28,3 +28,18 @@ void applyRegistrySetting()
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+bool chooseRegistryFile(const std::string& path)
+{
+    const std::string gbk = utf8ToGbk(path);
+    bool kept = false;
+    if (gbkToUtf8(gbk) == path) kept = writeSetting(SettingsSection, settingKeys::RegistryFile, gbk);
+    ContentSiteFiles files = contentSiteFiles();
+    files.registryFile = kept ? registryFileFromSettings() : path;
+    setContentSiteFiles(std::move(files));
+    return kept;
+}
+
+}  // namespace corvane

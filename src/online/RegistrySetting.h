@@ -22,4 +22,9 @@ std::string registryFileFromSettings();
 // (setContentSiteFiles), keeping the version file it has. Called at start-up.
 void applyRegistrySetting();
 
+// Names `path` (UTF-8) as the registry in the settings and applies it; a path
+// GBK cannot hold is given to the service without being kept. False when the
+// settings could not be written.
+bool chooseRegistryFile(const std::string& path);
+
 }  // namespace corvane

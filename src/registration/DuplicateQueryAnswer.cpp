@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/GbkConversion.h"
 #include "registration/BackgroundRegistry.h"
 #include "registration/CompanyRegistry.h"
 #include "registration/GbkCharacters.h"
@@ -135,6 +136,39 @@ std::string duplicateQueryAnswer(const RegistryState& state, std::string_view ke
         appendLine(answer, "· " + shownSafely(finding.found) + "。依据：" + finding.rule);
     }
     return answer;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+std::string registryStateAnswer(const RegistryState& state)
+{
+    const std::string path = utf8ToGbk(state.path);
+    std::string phase, text;
+    switch (state.phase) {
+    case RegistryPhase::None:
+        phase = "none";
+        text = "没有载入公司名录，重名查询只做登记规则检查。请选择公司名录文件（一行一个公司名称，UTF-8或GBK编码）";
+        break;
+    case RegistryPhase::Loading:
+        phase = "loading";
+        text = "正在载入公司名录：" + path;
+        break;
+    case RegistryPhase::Refused:
+        phase = "refused";
+        text = "没有载入公司名录（" + path + "：" + state.refusal + "），请另选公司名录文件";
+        break;
+    case RegistryPhase::Loaded: {
+        const std::string where = state.registry->whereText().empty() ? path : state.registry->whereText();
+        const std::optional<std::size_t> count = state.registry->nameCount();
+        const bool reached = state.registry->isReachable() && count;
+        phase = reached ? "loaded" : "unreachable";
+        text = "公司名录：" + where + (reached ? "，共" + std::to_string(*count) + "家" : std::string("，暂时无法连接"));
+        break;
+    }
+    }
+    return "state=" + phase + "\r\ntext=" + text + "\r\n";
 }
 
 }  // namespace corvane

@@ -21,6 +21,11 @@ std::string duplicateQueryAnswer(const RegistryState& registry, std::string_view
 // The same with a registry at hand (null: none named).
 std::string duplicateQueryAnswer(const RegistryBackend* registry, std::string_view keyGbk);
 
+// What the service's registry is now, for the query window
+// (P20111229/companyname_gs/registry.asp): "state=" one of loaded, unreachable,
+// loading, none, refused, then "text=" a line for people; GBK, CR LF.
+std::string registryStateAnswer(const RegistryState& registry);
+
 // Longest key searched, in characters; a longer key is answered without a search.
 inline constexpr std::size_t kMaxDuplicateQueryCharacters = 100;
 

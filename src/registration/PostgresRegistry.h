@@ -50,7 +50,7 @@ public:
 
     // Waits until the first attempt to connect (and to count the names) has ended, or `limit`.
     void waitForFirstAttempt(std::chrono::milliseconds limit) const;
-    bool isReachable() const;
+    bool isReachable() const override;
 
 private:
     void keep();

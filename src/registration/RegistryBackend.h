@@ -41,6 +41,8 @@ public:
     virtual std::string whereText() const = 0;
     // One line about the registry, for the log of `corvane serve` (GBK).
     virtual std::string summaryText() const = 0;
+    // False while a database cannot be reached (a file always can).
+    virtual bool isReachable() const { return true; }
 };
 
 // True when `text` names a PostgreSQL database ("postgresql://…" or

@@ -142,7 +142,7 @@ int runServe(Invocation& invocation)
 }
 
 const bool registered = registerCommand(
-    {"serve", "corvane serve [--host 127.0.0.1] [--port N] [--registry FILE] [--version-file FILE] [--log]",
+    {"serve", "corvane serve [--host 127.0.0.1] [--port N] [--registry FILE|postgresql://…] [--version-file FILE] [--log]",
      "run the content service (version file and pages) until Ctrl+C", {"--host", "--port", "--registry", "--version-file"}, {"--log"},
      runServe, {}, {"--registry", "--version-file"}});
 
