@@ -1,6 +1,12 @@
 #include "registration/PostgresRegistry.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "platform/GbkConversion.h"
+#include "registration/PostgresSession.h"
 
 namespace corvane {
 namespace {
@@ -15,25 +21,53 @@ const std::string kLookupSql =
 // Counting ten million names takes longer than a query may: the count runs without the limit.
 constexpr std::chrono::seconds kCountLimit{120};
 
+// How long the registry's end waits for its keeper before leaving it to finish alone.
+constexpr std::chrono::milliseconds kKeeperStopWait{300};
+
 }  // namespace
 
+struct PostgresRegistry::Pool {
+    Pool(std::string address, PostgresRegistryOptions options) : m_address(std::move(address)), m_options(options) {}
+
+    void keep();
+    bool refill(std::unique_lock<std::mutex>& lock);
+    void recount(std::unique_lock<std::mutex>& lock);
+    // A connection for one query, or why there is none.
+    postgres::Connection take(RegistryOutcome& why);
+    void giveBack(postgres::Connection connection);
+    void dropAll(const std::string& reason);
+    RegistryLookup lookup(std::string_view keyGbk, std::size_t limit);
+
+    const std::string m_address;
+    const PostgresRegistryOptions m_options;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<postgres::Connection> m_idle;
+    std::size_t m_open = 0;  // connections idle or in use
+    bool m_reachable = false;
+    std::string m_lastError;  // UTF-8, libpq's reason of the last failed attempt
+    bool m_attempted = false;
+    bool m_stopping = false;
+    bool m_finished = false;
+    std::optional<std::size_t> m_count;
+    std::chrono::steady_clock::time_point m_countedAt;
+};
+
 PostgresRegistry::PostgresRegistry(std::string address, PostgresRegistryOptions options)
-    : m_address(std::move(address)), m_options(options)
+    : m_pool(std::make_shared<Pool>(std::move(address), options))
 {
-    m_keeper = std::thread([this] { keep(); });
+    std::thread([pool = m_pool] { pool->keep(); }).detach();
 }
 
 PostgresRegistry::~PostgresRegistry()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    if (m_keeper.joinable()) m_keeper.join();
+    std::unique_lock<std::mutex> lock(m_pool->m_mutex);
+    m_pool->m_stopping = true;
+    m_pool->m_changed.notify_all();
+    m_pool->m_changed.wait_for(lock, kKeeperStopWait, [this] { return m_pool->m_finished; });
 }
 
-void PostgresRegistry::keep()
+void PostgresRegistry::Pool::keep()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
@@ -47,9 +81,11 @@ void PostgresRegistry::keep()
                            [this, full] { return m_stopping || (full && m_open < m_options.connections); });
     }
     m_idle.clear();
+    m_finished = true;
+    m_changed.notify_all();
 }
 
-bool PostgresRegistry::refill(std::unique_lock<std::mutex>& lock)
+bool PostgresRegistry::Pool::refill(std::unique_lock<std::mutex>& lock)
 {
     while (!m_stopping && m_open < m_options.connections) {
         ++m_open;  // held for the attempt, so no query counts on it meanwhile
@@ -72,7 +108,7 @@ bool PostgresRegistry::refill(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
-void PostgresRegistry::recount(std::unique_lock<std::mutex>& lock)
+void PostgresRegistry::Pool::recount(std::unique_lock<std::mutex>& lock)
 {
     if (m_idle.empty()) return;
     postgres::Connection connection = std::move(m_idle.back());
@@ -106,7 +142,7 @@ void PostgresRegistry::recount(std::unique_lock<std::mutex>& lock)
     }
 }
 
-postgres::Connection PostgresRegistry::take(RegistryOutcome& why) const
+postgres::Connection PostgresRegistry::Pool::take(RegistryOutcome& why)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto until = std::chrono::steady_clock::now() + m_options.connectionWait;
@@ -125,7 +161,7 @@ postgres::Connection PostgresRegistry::take(RegistryOutcome& why) const
     }
 }
 
-void PostgresRegistry::giveBack(postgres::Connection connection) const
+void PostgresRegistry::Pool::giveBack(postgres::Connection connection)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -134,7 +170,7 @@ void PostgresRegistry::giveBack(postgres::Connection connection) const
     m_changed.notify_all();
 }
 
-void PostgresRegistry::dropAll(const std::string& reason) const
+void PostgresRegistry::Pool::dropAll(const std::string& reason)
 {
     std::vector<postgres::Connection> dropped;
     {
@@ -147,7 +183,7 @@ void PostgresRegistry::dropAll(const std::string& reason) const
     m_changed.notify_all();
 }
 
-RegistryLookup PostgresRegistry::lookup(std::string_view keyGbk, std::size_t limit) const
+RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size_t limit)
 {
     RegistryLookup found;
     postgres::Connection connection = take(found.outcome);
@@ -188,33 +224,42 @@ RegistryLookup PostgresRegistry::lookup(std::string_view keyGbk, std::size_t lim
     return found;
 }
 
-std::optional<std::size_t> PostgresRegistry::nameCount() const
+RegistryLookup PostgresRegistry::lookup(std::string_view keyGbk, std::size_t limit) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_count;
+    return m_pool->lookup(keyGbk, limit);
 }
 
-std::string PostgresRegistry::whereText() const { return "PostgreSQL数据库 " + utf8ToGbk(postgres::shownAddress(m_address)); }
+std::optional<std::size_t> PostgresRegistry::nameCount() const
+{
+    std::lock_guard<std::mutex> lock(m_pool->m_mutex);
+    return m_pool->m_count;
+}
+
+std::string PostgresRegistry::whereText() const
+{
+    return "PostgreSQL数据库 " + utf8ToGbk(postgres::shownAddress(m_pool->m_address));
+}
 
 std::string PostgresRegistry::summaryText() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const std::string where = "PostgreSQL数据库 " + utf8ToGbk(postgres::shownAddress(m_address));
-    if (!m_reachable) return "暂时无法连接公司名录" + where + "（" + utf8ToGbk(m_lastError) + "），每秒重试一次";
-    if (!m_count) return "公司名录：" + where + "，无法数出其中的名称（没有公司名录表？请先用 corvane registry import 导入）";
-    return "公司名录：" + where + "，共" + std::to_string(*m_count) + "家";
+    const std::string where = whereText();
+    std::lock_guard<std::mutex> lock(m_pool->m_mutex);
+    if (!m_pool->m_reachable)
+        return "暂时无法连接公司名录" + where + "（" + utf8ToGbk(m_pool->m_lastError) + "），每秒重试一次";
+    if (!m_pool->m_count) return "公司名录：" + where + "，无法数出其中的名称（没有公司名录表？请先用 corvane registry import 导入）";
+    return "公司名录：" + where + "，共" + std::to_string(*m_pool->m_count) + "家";
 }
 
 void PostgresRegistry::waitForFirstAttempt(std::chrono::milliseconds limit) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait_for(lock, limit, [this] { return m_attempted; });
+    std::unique_lock<std::mutex> lock(m_pool->m_mutex);
+    m_pool->m_changed.wait_for(lock, limit, [this] { return m_pool->m_attempted; });
 }
 
 bool PostgresRegistry::isReachable() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_reachable;
+    std::lock_guard<std::mutex> lock(m_pool->m_mutex);
+    return m_pool->m_reachable;
 }
 
 }  // namespace corvane

@@ -12,15 +12,10 @@
 // that other queries hold (then the registry is busy).
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "registration/PostgresSession.h"
 #include "registration/RegistryBackend.h"
 
 namespace corvane {
@@ -53,27 +48,11 @@ public:
     bool isReachable() const override;
 
 private:
-    void keep();
-    bool refill(std::unique_lock<std::mutex>& lock);
-    void recount(std::unique_lock<std::mutex>& lock);
-    // A connection for one query, or why there is none.
-    postgres::Connection take(RegistryOutcome& why) const;
-    void giveBack(postgres::Connection connection) const;
-    void dropAll(const std::string& reason) const;
-
-    const std::string m_address;
-    const PostgresRegistryOptions m_options;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_changed;
-    mutable std::vector<postgres::Connection> m_idle;
-    mutable std::size_t m_open = 0;  // connections idle or in use
-    mutable bool m_reachable = false;
-    mutable std::string m_lastError;   // UTF-8, libpq's reason of the last failed attempt
-    bool m_attempted = false;
-    bool m_stopping = false;
-    std::optional<std::size_t> m_count;
-    std::chrono::steady_clock::time_point m_countedAt;
-    std::thread m_keeper;
+    // The connections and what is known of the database, shared with the
+    // keeper: a keeper still waiting on the database (a connection attempt, a
+    // count) when the registry goes is left to finish on its own.
+    struct Pool;
+    std::shared_ptr<Pool> m_pool;
 };
 
 }  // namespace corvane

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +198,24 @@ TEST(PostgresRegistry, SaysTheDatabaseCannotBeReachedAndReconnectsWhenItIsBack)
     EXPECT_EQ(answer.rfind("无法连接公司名录数据库，未进行重名查询，请稍后再查询<br>", 0), 0u) << answer;
     EXPECT_EQ(answer.find("未查到重名"), std::string::npos);
     EXPECT_NE(gbkToUtf8(nowhere->summaryText()).find("暂时无法连接"), std::string::npos);
+
+    // A server that takes the connection and never speaks: queries do not wait
+    // for its time-out, nor does the registry's end.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
+    {
+        const auto started = std::chrono::steady_clock::now();
+        PostgresRegistry mute("postgresql://corvane@127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "/none");
+        EXPECT_EQ(mute.lookup(gbk("美达"), 200).outcome, RegistryOutcome::Unreachable);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    }
+    ::close(silent);
 
     const std::string address = server.newDatabase();
     ASSERT_TRUE(importInto(address, "北京美达软件有限公司\n").error.empty());
