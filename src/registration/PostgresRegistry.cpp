@@ -11,6 +11,15 @@
 namespace corvane {
 namespace {
 
+// A key that many names hold (an industry word, a common pair) is answered
+// from the first names alone: when the first kFirstNames names already hold
+// more than a page of it, those are the first matches of all. Through the index
+// the database would fetch every one of its tens of thousands of names only to
+// sort them.
+const std::string kFirstNamesSql =
+    "SELECT name FROM (SELECT id, name FROM corvane_registry ORDER BY id LIMIT 30000) first"
+    " WHERE strpos(name, $1) > 0 ORDER BY id LIMIT $2";
+
 // The names holding every character of the key (the index's lists), then the
 // key itself (strpos), in the order they were added: as a file's registry answers.
 const std::string kLookupSql =
@@ -188,9 +197,11 @@ RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size
     RegistryLookup found;
     postgres::Connection connection = take(found.outcome);
     if (!connection) return found;
-    postgres::Answer answer =
-        postgres::execute(connection.get(), kLookupSql, {gbkToUtf8(keyGbk), std::to_string(limit + 1)},
-                          std::chrono::steady_clock::now() + m_options.queryLimit);
+    const std::vector<std::string> parameters = {gbkToUtf8(keyGbk), std::to_string(limit + 1)};
+    const auto deadline = std::chrono::steady_clock::now() + m_options.queryLimit;
+    postgres::Answer answer = postgres::execute(connection.get(), kFirstNamesSql, parameters, deadline);
+    if (answer.outcome == postgres::Outcome::Done && postgres::rowCount(answer.result.get()) <= static_cast<int>(limit))
+        answer = postgres::execute(connection.get(), kLookupSql, parameters, deadline);
     switch (answer.outcome) {
     case postgres::Outcome::Done: {
         const int rows = postgres::rowCount(answer.result.get());
