@@ -2,15 +2,17 @@
 """Writes the menu pages that are tables of facts from the data the program holds.
 
   二十四节气表 (essjqb)      data/content/solar-term-days.txt, for YEAR
-  常用多音字表 (cydyzb)      a list of common characters with several readings,
-                              and every common character with several readings
-                              in data/knowledge/PinyinTable.txt
+  常用多音字表 (cydyzb)      a list of common characters with several readings, and the
+                              common characters whose readings in the corpus counts of
+                              Unihan's kHanyuPinlu (each at least 3%) are two or more and
+                              are all held by data/knowledge/PinyinTable.txt
   省自治区直辖市简表 (wgszzqzxsjb)  data/registration/regions.txt
   中外重要节日简表 (zwzyjrjb)  data/content/festivals.txt
 
 Output: data/content/page_gs/<stem>.txt (UTF-8, LF). With --check nothing is
 written; the pages are rebuilt and compared byte for byte (exit 1 on a difference).
 """
+import bz2
 import re
 import sys
 import unicodedata
@@ -134,6 +136,42 @@ def is_common(char):
     return char.encode("gbk")[0] < 0xD8
 
 
+# Readings counted in a corpus: Unihan's kHanyuPinlu gives, per character, the
+# readings the frequency dictionary of modern Chinese found and how often.
+UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+MIN_SHARE, MIN_COUNT = 0.03, 5
+
+
+def corpus_readings():
+    """Character -> {toneless reading: occurrences} from kHanyuPinlu (tones merged)."""
+    readings = {}
+    with bz2.open(UNIHAN_READINGS, "rt", encoding="utf-8") as f:
+        for line in f:
+            if "\tkHanyuPinlu\t" not in line:
+                continue
+            code, _, value = line.rstrip("\n").split("\t")
+            counts = readings.setdefault(chr(int(code[2:], 16)), {})
+            for m in re.finditer(r"(\S+?)\((\d+)\)", value):
+                counts[toneless(m.group(1))] = counts.get(toneless(m.group(1)), 0) + int(m.group(2))
+    return readings
+
+
+def common_polyphones(table):
+    """Common characters with two or more common readings: each reading makes at least
+    MIN_SHARE of the character's occurrences in the corpus (and MIN_COUNT of them), and
+    the program's pinyin table holds it too. Most frequent reading first."""
+    found = {}
+    for char, counts in corpus_readings().items():
+        if char not in table or not is_common(char):
+            continue
+        total = sum(counts.values())
+        kept = sorted((r for r, n in counts.items() if n >= max(MIN_COUNT, MIN_SHARE * total) and r in table[char]),
+                      key=lambda r: -counts[r])
+        if len(kept) > 1:
+            found[char] = kept
+    return found
+
+
 def polyphones_page():
     table = pinyin_table()
     examples, problems = [], []
@@ -141,21 +179,26 @@ def polyphones_page():
         if char not in table or table[char][0] not in {toneless(r) for r, _ in readings}:
             problems.append(f"{char}: table {table.get(char)}, list {[r for r, _ in readings]}")
             continue
+        missing = [r for r, _ in readings if toneless(r) not in table[char]]
+        if missing:
+            problems.append(f"{char}: the table lacks {missing}")
+            continue
         examples.append(char + SPACE + "；".join(f"{r}（{w}）" for r, w in readings))
     if problems:
         raise SystemExit("PinyinTable.txt disagrees with the examples:\n" + "\n".join(problems))
     by_letter = {}
-    for char, readings in table.items():
-        if len(readings) > 1 and is_common(char):
-            by_letter.setdefault(readings[0][0].upper(), []).append(f"{char}（{'、'.join(readings)}）")
+    for char, readings in sorted(common_polyphones(table).items(), key=lambda item: item[0].encode("gbk")):
+        by_letter.setdefault(readings[0][0].upper(), []).append(f"{char}（{'、'.join(readings)}）")
     blocks = [
         "汉语里有不少字不止一个读音，读音不同，意思和用法也往往不同，这就是多音字。"
         "给企业或孩子起名时遇到多音字要格外留心：别人可能读错，名称念出来的意思也可能和本意相去甚远。",
         "## 常见多音字举例",
         "\n".join(examples),
         "## 常用字中的多音字",
-        f"下面按第一个读音的首字母列出本程序拼音表中记有几个读音的常用字（共{sum(map(len, by_letter.values()))}个，"
-        "读音不标声调，v代表ü）。",
+        f"下面列出常用字中另有常用读音的字（共{sum(map(len, by_letter.values()))}个）。所列的每个读音，"
+        "在《现代汉语频率词典》的统计里都占这个字出现次数的百分之三以上，本程序的拼音表也都收有；"
+        "按最常用读音的首字母排列，读音不标声调（v代表ü），最常用的读音在前。"
+        "只差声调的多音字（如“好”的hǎo和hào）不在此列，见上面的举例。",
     ]
     blocks += [f"{letter}：" + SPACE.join(chars) for letter, chars in sorted(by_letter.items())]
     blocks.append(
