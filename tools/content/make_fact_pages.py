@@ -257,7 +257,7 @@ def regions_page():
         blocks.append("\n".join(rows))
     blocks.append(
         "企业名称中的行政区划名称，指的是企业所在地县级以上行政区划的名称，一般放在名称的最前面，"
-        "也可以放在字号之后、行业或经营特点之前。")
+        "也可以加括号放在字号之后、组织形式之前。")
     return page("省自治区直辖市简表", blocks)
 
 
