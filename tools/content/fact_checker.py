@@ -13,7 +13,9 @@ A statement is compared with the built command-line tool's answer
 (`corvane chars`: simplified and Kangxi strokes, element), the pinyin table
 (data/knowledge/PinyinTable.txt, every reading it holds) and the 81-number
 verdicts (data/evaluation/Verdict*.txt), the tables the program compiles in.
-Counts the program does not know (0 or -1) are not compared.
+Counts the program does not know (0 or -1) are not compared. The radical table
+(data/content/kangxi-radicals.txt) is checked against the Kangxi order and the
+program's counts.
 
     python3 tools/content/fact_checker.py --corvane build/src/cli/corvane [PAGE...]
     python3 tools/content/fact_checker.py --corvane ... --self-test
@@ -82,17 +84,20 @@ class Program:
             out = subprocess.run([self.corvane, "chars", "--format", "tsv", text], capture_output=True,
                                  check=True).stdout.decode("utf-8")
             for line in out.splitlines()[1:]:
-                c, simplified, kangxi, element, *_ = line.split("\t")
-                self.chars[c] = (int(simplified), int(kangxi), element)
+                c, simplified, kangxi, element, _pinyin, traditional, *_ = line.split("\t")
+                self.chars[c] = (int(simplified), int(kangxi), element, traditional)
 
     def simplified(self, c):
-        return self.chars.get(c, (-1, 0, ""))[0]
+        return self.chars.get(c, (-1, 0, "", c))[0]
 
     def kangxi(self, c):
-        return self.chars.get(c, (-1, 0, ""))[1]
+        return self.chars.get(c, (-1, 0, "", c))[1]
 
     def element(self, c):
-        return self.chars.get(c, (-1, 0, ""))[2]
+        return self.chars.get(c, (-1, 0, "", c))[2]
+
+    def traditional(self, c):
+        return self.chars.get(c, (-1, 0, "", c))[3]
 
     @staticmethod
     def _pinyin_table():
@@ -264,6 +269,31 @@ def check(pages, program, listing=False):
     return problems, statements
 
 
+# The Kangxi order: the first radical of each stroke count (1 to 17 strokes).
+RADICAL_GROUP_STARTS = [1, 7, 30, 61, 95, 118, 147, 167, 176, 187, 195, 201, 205, 209, 211, 212, 214]
+
+
+def radical_table_problems(path, program):
+    """The radical table (number|radical|strokes) against the Kangxi order its numbers follow, and
+    against the program's count of each radical that is written as itself (not by another form,
+    not a numeral counted by its value)."""
+    rows = [line.split("|") for line in path.read_bytes().decode("gbk").splitlines()
+            if line and not line.startswith("#")]
+    program.learn(r[1] for r in rows)
+    problems = []
+    if [int(r[0]) for r in rows] != list(range(1, 215)):
+        problems.append(f"{path.name}: not the 214 radicals in order")
+    for number, radical, strokes in rows:
+        order = sum(1 for start in RADICAL_GROUP_STARTS if start <= int(number))
+        table = program.kangxi(radical)
+        if int(strokes) != order:
+            problems.append(f"{path.name}: radical {number} {radical} has {strokes} strokes, its place in the order says {order}")
+        elif table > 0 and program.traditional(radical) == radical and radical not in "一二三四五六七八九十" \
+                and table != int(strokes):
+            problems.append(f"{path.name}: radical {number} {radical} has {strokes} strokes, the program counts {table}")
+    return problems
+
+
 def self_test(program):
     failures = []
     for page in sorted(FIXTURES.glob("*.txt")):
@@ -274,6 +304,9 @@ def self_test(program):
                 failures.append(f"{page.name}: expected a problem containing {expected!r}, got {problems}")
         elif problems:
             failures.append(f"{page.name}: refused: {problems}")
+    radicals = radical_table_problems(FIXTURES / "radicals" / "bad-count.txt", program)
+    if not any("radical 85 水 has 3 strokes" in p for p in radicals):
+        failures.append(f"radicals/bad-count.txt: expected radical 85 水 to be refused, got {radicals}")
     return failures
 
 
@@ -294,6 +327,8 @@ def main():
     pages = [p.resolve() for p in args.pages] or sorted(
         p for folder in ("page_Gs", "page_gs", "qtzs") for p in (CONTENT / folder).glob("*.txt") if p.name != "index.txt")
     problems, statements = check(pages, program, args.list)
+    if not args.pages:
+        problems += radical_table_problems(CONTENT / "kangxi-radicals.txt", program)
     for p in problems:
         print(p, file=sys.stderr)
     print(f"{len(pages)} pages, {statements} statements of fact, {len(problems)} contradictions")
