@@ -74,7 +74,7 @@ class Program:
         self.corvane = corvane
         self.chars = {}
         self.readings = self._pinyin_table()
-        self.verdict_class, self.verdict_text = self._verdicts()
+        self.verdict_class, self.verdict_text, self.fortunes = self._verdicts()
 
     def learn(self, chars):
         """Asks corvane chars for the characters not asked yet."""
@@ -114,10 +114,13 @@ class Program:
         fields = (ROOT / "data/evaluation/VerdictClassText.txt").read_bytes().decode("gbk").strip().strip("|").split("|")
         classes = {int(n): v for n, v in zip(fields[0::2], fields[1::2])}
         blocks = (ROOT / "data/evaluation/VerdictBlockText.txt").read_bytes().decode("gbk")
-        texts = {}
-        for m in re.finditer(r"【(\d+)】.*?解析结果：</td><td><font[^>]*>([^<]*?)[\u3000\s]*（", blocks, re.S):
-            texts[int(m.group(1))] = m.group(2)
-        return classes, texts
+        texts, fortunes = {}, {}
+        for m in re.finditer(r"【(\d+)】(.*?)【结束】", blocks, re.S):
+            text = re.search(r"解析结果：</td><td><font[^>]*>([^<]*?)[\u3000\s]*（", m.group(2))
+            if text:
+                texts[int(m.group(1))] = text.group(1)
+            fortunes[int(m.group(1))] = set(re.findall(r"\+(\w{2}运)（", m.group(2)))
+        return classes, texts, fortunes
 
 
 # ---------------------------------------------------------------- statements on a paragraph
@@ -195,6 +198,17 @@ def pinyin_statements(text):
     return found
 
 
+def fortune_statements(text):
+    """(number, {fortunes}, excerpt): 十三，吉。解释为“…”，并带有首领运和艺能运的说法."""
+    found = []
+    for m in re.finditer(rf"(?:^|(?<=[。；：\s]))({NUM})，(?:半吉|吉|凶)。解释为“[^”]*”([^。]*)", text):
+        n = number(m.group(1))
+        said = re.search(r"带有((?:(?:首领|富贵|艺能)运[和、]?)+)(?:[两三]种)?的?说法", m.group(2))
+        if n is not None and said:
+            found.append((n, set(re.findall(r"..运", said.group(1))), m.group(0)))
+    return found
+
+
 def verdict_statements(text):
     """(number, class, quoted text or None, excerpt) and ('count', class, n, excerpt)."""
     found = []
@@ -257,6 +271,10 @@ def check(pages, program, listing=False):
                     full = program.verdict_text.get(n, "")
                     said.append((excerpt, quoted.rstrip("。") not in full,
                                  f"{n}: quoted “{quoted}”, the verdict text is “{full}”"))
+            for n, said_fortunes, excerpt in fortune_statements(p):
+                table = program.fortunes.get(n)
+                said.append((excerpt, table is not None and said_fortunes != table,
+                             f"{n}: fortunes {sorted(said_fortunes)}, the verdicts hold {sorted(table or [])}"))
             for v, n, excerpt in verdict_counts(p):
                 table = sum(1 for x in program.verdict_class.values() if x == v)
                 said.append((excerpt, n != table, f"{v}数 {n}, the verdicts hold {table}"))
