@@ -3,6 +3,7 @@
 
 Every page under data/content (page_Gs, page_gs, qtzs) is read paragraph by
 paragraph for statements about a character or a number:
+  forms     “华”（華）, “发”按“發”计 (the traditional form the program shows)
   strokes   “海”计十一画, “华”简体六画, 北五画、京八画, 天、中、文各计四画,
             “有限公司”康熙笔画为二十九画 (the sum of the word)
   element   “金”属金, “林”字的五行为木
@@ -183,6 +184,15 @@ def word_statements(text):
     return found
 
 
+def form_statements(text):
+    """(character, traditional form, excerpt): “华”（華）, 兴（興）, “发”按“發”, “万”要按繁体“萬”."""
+    found = [(m.group(1) or m.group(2), m.group(3), m.group(0))
+             for m in re.finditer(rf"(?:“({H})”|(?<=[：，、；。])({H}))（({H})）", text)]
+    found += [(m.group(1), m.group(2), m.group(0))
+              for m in re.finditer(rf"“({H})”(?:字)?(?:要)?按(?:繁体)?(?:字)?“({H})”", text)]
+    return found
+
+
 def element_statements(text):
     return [(m.group(1), m.group(2), m.group(0))
             for m in re.finditer(rf"“({H})”字?(?:的五行|五行)?(?:属|为|是)(?:五行)?([{ELEMENTS}])(?![{HAN}]*[星丘])", text)
@@ -257,6 +267,10 @@ def check(pages, program, listing=False):
                 total = sum(counts)
                 said.append((excerpt, min(counts) > 0 and n != total,
                              f"{word}: Kangxi total {n}, the program says {total}"))
+            for c, form, excerpt in form_statements(p):
+                table = program.traditional(c)
+                said.append((excerpt, program.kangxi(c) > 0 and form != c and table != form,
+                             f"{c}: counted by the form {form}, the program shows {table}"))
             for c, e, excerpt in element_statements(p):
                 table = program.element(c)
                 said.append((excerpt, table in ELEMENTS and table != e, f"{c}: element {e}, the program says {table}"))
