@@ -219,6 +219,19 @@ def fortune_statements(text):
     return found
 
 
+def table_reading_statements(text):
+    """A table row “word　reading(s)”: one reading per character of the word, or one reading for
+    one of its characters (莘莘学子　shēn). Yields (characters, reading, excerpt)."""
+    found = []
+    for m in re.finditer(rf"(?:^|(?<=\n))({H}{{1,6}})\u3000({SYLLABLE}(?: {SYLLABLE})*)(?=\n|$)", text):
+        word, readings = m.group(1), m.group(2).split(" ")
+        if len(readings) == len(word):
+            found += [(c, r, m.group(0)) for c, r in zip(word, readings)]
+        elif len(readings) == 1:
+            found.append((word, readings[0], m.group(0)))
+    return found
+
+
 def verdict_statements(text):
     """(number, class, quoted text or None, excerpt) and ('count', class, n, excerpt)."""
     found = []
@@ -246,8 +259,9 @@ def verdict_counts(text):
 # ---------------------------------------------------------------- checking
 
 def paragraphs(path):
+    """The paragraphs of a page; a paragraph's lines are joined, but rows of a table keep theirs."""
     text = path.read_text(encoding="utf-8")
-    return [p.replace("\n", "") for p in re.split(r"\n\s*\n", text) if p.strip()]
+    return [p if "\u3000" in p else p.replace("\n", "") for p in re.split(r"\n\s*\n", text) if p.strip()]
 
 
 def check(pages, program, listing=False):
@@ -274,6 +288,10 @@ def check(pages, program, listing=False):
             for c, e, excerpt in element_statements(p):
                 table = program.element(c)
                 said.append((excerpt, table in ELEMENTS and table != e, f"{c}: element {e}, the program says {table}"))
+            for chars, reading, excerpt in table_reading_statements(p):
+                held = [program.readings[c] for c in chars if c in program.readings]
+                said.append((excerpt, len(held) == len(chars) and not any(reading.lower().translate(TONES) in h for h in held),
+                             f"{chars}: reading {reading}, the pinyin table holds it for none of these characters"))
             for c, reading, excerpt in pinyin_statements(p):
                 table = program.readings.get(c)
                 said.append((excerpt, table is not None and reading.lower().translate(TONES) not in table,
