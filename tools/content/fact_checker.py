@@ -7,7 +7,7 @@ paragraph for statements about a character or a number:
   strokes   “海”计十一画, “华”简体六画, 北五画、京八画, 天、中、文各计四画,
             “有限公司”康熙笔画为二十九画 (the sum of the word)
   element   “金”属金, “林”字的五行为木
-  pinyin    “行”（xíng、háng）, 重（zhòng）
+  pinyin    “行”（xíng、háng）, 重（zhòng）, “栀”读zhī
   verdicts  十三，吉。解释为“…”, 四被归为凶数, 吉数有十一、十三…,
             吉数三十四个, 吉数包括：一、三…
 A statement is compared with the built command-line tool's answer
@@ -201,6 +201,11 @@ def element_statements(text):
 
 def pinyin_statements(text):
     found = []
+    # “栀”读zhī, “榫语”读sǔn yǔ (one syllable per character)
+    for m in re.finditer(rf"“({H}{{1,4}})”(?:字)?(?:读作|读音是|读|念)[“]?({SYLLABLE}(?: {SYLLABLE})*)", text):
+        word, readings = m.group(1), m.group(2).split(" ")
+        if len(readings) == len(word):
+            found += [(c, r, m.group(0)) for c, r in zip(word, readings)]
     for m in re.finditer(rf"(?:“({H})”|(?<![{HAN}])({H}))（({SYLLABLE}(?:[、，/ ]{SYLLABLE})*)(?:等)?）", text):
         c = m.group(1) or m.group(2)
         for reading in re.split(r"[、，/ ]", m.group(3)):
