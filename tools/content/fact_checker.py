@@ -133,7 +133,7 @@ KANGXI_WORDS = (r"字?(?:，)?(?:按康熙笔画计算为|康熙笔画为?|按[^
 # A character followed by 计 that is a word of its own, not a subject.
 NOT_SUBJECTS = {"合计", "共计", "总计", "统计", "设计", "会计", "估计", "累计", "小计"}
 # Words of the sentence that never stand bare as the character counted.
-NOT_BARE = set("计按为是约共各都每合总")
+NOT_BARE = set("计按为是约共各都每合总也还就才只")
 SUBJECT = rf"(?:“({H})”|(?<=[：，、；。（“”\s])({H})|^({H}))(?:（({H})）)?"
 
 
@@ -196,7 +196,7 @@ def form_statements(text):
 def element_statements(text):
     return [(m.group(1), m.group(2), m.group(0))
             for m in re.finditer(rf"“({H})”字?(?:的五行|五行)?(?:属|为|是)(?:五行)?([{ELEMENTS}])(?![{HAN}]*[星丘])", text)
-            if "为" not in m.group(0) or "五行" in m.group(0)]
+            if "属" in m.group(0) or "五行" in m.group(0)]
 
 
 def pinyin_statements(text):
