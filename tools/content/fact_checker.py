@@ -133,7 +133,7 @@ KANGXI_WORDS = (r"字?(?:，)?(?:按康熙笔画计算为|康熙笔画为?|按[^
 # A character followed by 计 that is a word of its own, not a subject.
 NOT_SUBJECTS = {"合计", "共计", "总计", "统计", "设计", "会计", "估计", "累计", "小计"}
 # Words of the sentence that never stand bare as the character counted.
-NOT_BARE = set("计按为是约共各都每合总也还就才只")
+NOT_BARE = set("计按为是约共各都每合总也还就才只的")
 SUBJECT = rf"(?:“({H})”|(?<=[：，、；。（“”\s])({H})|^({H}))(?:（({H})）)?"
 
 
@@ -175,8 +175,8 @@ def stroke_statements(text):
 def word_statements(text):
     """(word, total, excerpt): a quoted word of several characters and the Kangxi total stated for it."""
     found = []
-    for m in re.finditer(rf"“({H}{{2,}})”([^“”。；]{{0,40}}?)(?:合计|康熙笔画为|为)({NUM})画", text):
-        if "合计" not in m.group(0) and m.group(2) not in ("", "康熙笔画", "的康熙笔画") and "字" not in m.group(2):
+    for m in re.finditer(rf"“({H}{{2,}})”([^“”。；]{{0,40}}?)(?:合计|康熙笔画为?|为)({NUM})画", text):
+        if "合计" not in m.group(0) and m.group(2) not in ("", "的", "康熙笔画", "的康熙笔画") and "字" not in m.group(2):
             continue
         n = number(m.group(3))
         if n is not None:
