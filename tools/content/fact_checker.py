@@ -146,6 +146,8 @@ def stroke_statements(text):
         bare = m.start(2) if m.group(2) else m.start(3) if m.group(3) else None
         if bare is not None and (text[bare:bare + 2] in NOT_SUBJECTS or text[bare] in NOT_BARE):
             continue
+        if bare is not None and not m.group(5) and not m.group(6) and re.fullmatch(NUM, text[bare]):
+            continue  # 十七画: the numeral is the count's own first character
         n = number(m.group(7))
         if n is None:
             continue
