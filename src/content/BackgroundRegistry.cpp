@@ -1,4 +1,4 @@
-#include "registration/BackgroundRegistry.h"
+#include "content/BackgroundRegistry.h"
 
 #include <exception>
 #include <system_error>

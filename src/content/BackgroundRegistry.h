@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "registration/RegistryFileLoad.h"
+#include "content/RegistryFileLoad.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "registration/CompanyRegistry.h"
+#include "content/CompanyRegistry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registration/RegistryFileText.h"
+#include "content/RegistryFileText.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "online/ContentHttp.h"
+#include "content/ContentHttp.h"
 
 #include <charconv>
 #include <list>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/ContentRequest.h"
+#include "content/ContentRequest.h"
 
 namespace corvane {
 

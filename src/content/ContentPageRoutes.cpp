@@ -1,15 +1,15 @@
-#include "online/ContentPageRoutes.h"
+#include "content/ContentPageRoutes.h"
 
 #include <ctime>
 #include <optional>
 
 #include "balance/ChineseCalendar.h"
-#include "online/ContentRoutes.h"
-#include "online/ContentSiteFiles.h"
-#include "online/pages/ArticlePages.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
-#include "registration/DuplicateQueryAnswer.h"
+#include "content/ContentRoutes.h"
+#include "content/ContentSiteFiles.h"
+#include "content/DuplicateQueryAnswer.h"
+#include "content/pages/ArticlePages.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 #include "shell/ProductInfo.h"
 
 namespace corvane {

@@ -1,7 +1,7 @@
 #pragma once
 // Handlers that put the page builders behind the service's addresses.
 
-#include "online/ContentRequest.h"
+#include "content/ContentRequest.h"
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
-#include "online/ContentRoutes.h"
+#include "content/ContentRoutes.h"
 
 #include <array>
 
-#include "online/ContentPageRoutes.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentPageRoutes.h"
+#include "content/ContentSiteFiles.h"
 
 namespace corvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "online/ContentRequest.h"
+#include "content/ContentRequest.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "online/ContentService.h"
+#include "content/ContentService.h"
 
 #include <sys/resource.h>
 
@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -14,10 +15,9 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <httplib.h>
 
-#include "online/ContentHttp.h"
-#include "online/ContentRoutes.h"
+#include "content/ContentHttp.h"
+#include "content/ContentRoutes.h"
 #include "shell/ProductInfo.h"
 #include "text/ControlCharacters.h"
 
@@ -464,17 +464,6 @@ std::string answerConnectionBytes(std::string_view bytes, const std::function<Co
         if (!response.keep_alive()) break;
     }
     return std::move(stream.written());
-}
-
-bool isContentService(const std::string& host, int port)
-{
-    httplib::Client client(host, port);
-    client.set_connection_timeout(1, 0);
-    client.set_read_timeout(2, 0);
-    client.set_write_timeout(1, 0);
-    httplib::Result result = client.Head("/ver/cname.txt");
-    if (!result) return false;
-    return result->get_header_value("Server").starts_with("Corvane/");
 }
 
 namespace {

@@ -14,7 +14,7 @@
 //    request 400, a body over 64 KB 413.
 //  - One byte range at most ("Range: bytes=..."; several get the whole page,
 //    an unsatisfiable one 416); gzip only, each page compressed once and kept.
-//  - Every answer carries "Server: Corvane/<version>" (isContentService). Any
+//  - Every answer carries "Server: Corvane/<version>" (isContentService in online/). Any
 //    process can send that header: it names the program, it proves nothing.
 //  - stop() returns at once: every connection is closed.
 
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "online/ContentRequest.h"
+#include "content/ContentRequest.h"
 
 namespace corvane {
 
@@ -83,9 +83,6 @@ private:
 // tests and fuzzing). `pages` as in ContentServiceOptions::answer.
 std::string answerConnectionBytes(std::string_view bytes,
                                   const std::function<ContentAnswer(const ContentRequest&)>& pages = {});
-
-// True when a Corvane content service answers at this base URL.
-bool isContentService(const std::string& host, int port);
 
 // The desktop program's service: started once per process on 127.0.0.1 —
 // on `preferredPort` when free, otherwise on any free port. A server already

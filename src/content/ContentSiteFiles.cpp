@@ -1,8 +1,8 @@
-#include "online/ContentSiteFiles.h"
+#include "content/ContentSiteFiles.h"
 
 #include <mutex>
 
-#include "online/ContentRoutes.h"
+#include "content/ContentRoutes.h"
 #include "platform/FileAccess.h"
 #include "shell/ProductInfo.h"
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "online/ContentRequest.h"
-#include "registration/BackgroundRegistry.h"
+#include "content/BackgroundRegistry.h"
+#include "content/ContentRequest.h"
 
 namespace corvane {
 

@@ -1,9 +1,9 @@
-#include "registration/DuplicateQueryAnswer.h"
+#include "content/DuplicateQueryAnswer.h"
 
 #include <algorithm>
 
-#include "registration/BackgroundRegistry.h"
-#include "registration/CompanyRegistry.h"
+#include "content/BackgroundRegistry.h"
+#include "content/CompanyRegistry.h"
 #include "registration/GbkCharacters.h"
 #include "registration/RegistrationCheck.h"
 

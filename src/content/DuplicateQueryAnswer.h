@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "registration/DuplicateQueryKey.h"
+
 namespace corvane {
 
 class CompanyRegistry;
@@ -19,9 +21,6 @@ struct RegistryState;
 std::string duplicateQueryAnswer(const RegistryState& registry, std::string_view keyGbk);
 // The same with a registry at hand (null: none named).
 std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk);
-
-// Longest key searched, in characters; a longer key is answered without a search.
-inline constexpr std::size_t kMaxDuplicateQueryCharacters = 100;
 
 extern const std::string_view kNoDuplicateFoundText;  // "未查到重名"
 extern const std::string_view kNoRegistryLoadedText;

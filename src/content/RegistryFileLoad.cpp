@@ -1,4 +1,4 @@
-#include "registration/RegistryFileLoad.h"
+#include "content/RegistryFileLoad.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "registration/CompanyRegistry.h"
+#include "content/CompanyRegistry.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "registration/RegistryFileText.h"
+#include "content/RegistryFileText.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
-#include "online/RegistrySetting.h"
+#include "content/RegistrySetting.h"
 
-#include "online/ContentSiteFiles.h"
+#include "content/ContentSiteFiles.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 
 #include <QApplication>
 #include <QFont>

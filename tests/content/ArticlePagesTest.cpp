@@ -5,10 +5,10 @@
 #include <regex>
 #include <string>
 
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
+#include "content/pages/ArticlePages.h"
 #include "online/FetchUrl.h"
-#include "online/pages/ArticlePages.h"
 #include "platform/GbkConversion.h"
 
 namespace corvane {

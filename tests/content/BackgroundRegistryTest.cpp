@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/BackgroundRegistry.h"
+#include "content/DuplicateQueryAnswer.h"
 #include "platform/GbkConversion.h"
-#include "registration/BackgroundRegistry.h"
-#include "registration/DuplicateQueryAnswer.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "content/CompanyRegistry.h"
+#include "content/RegistryFileLoad.h"
 #include "platform/GbkConversion.h"
-#include "registration/CompanyRegistry.h"
-#include "registration/RegistryFileLoad.h"
 #include "text/TextOperations.h"
 
 namespace {

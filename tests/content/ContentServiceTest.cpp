@@ -5,13 +5,14 @@
 #include <future>
 #include <vector>
 
-#include "online/ContentRoutes.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentRoutes.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
 #include "online/FetchUrl.h"
-#include "online/TestServers.h"
+#include "online/ServiceIdentity.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
+#include "support/TestServers.h"
 
 namespace corvane {
 namespace {

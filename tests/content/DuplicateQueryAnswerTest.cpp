@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "content/CompanyRegistry.h"
+#include "content/DuplicateQueryAnswer.h"
 #include "platform/GbkConversion.h"
-#include "registration/CompanyRegistry.h"
-#include "registration/DuplicateQueryAnswer.h"
 
 namespace {
 

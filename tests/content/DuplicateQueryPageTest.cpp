@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <future>
 
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
 #include "online/FetchUrl.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"

@@ -1,4 +1,4 @@
-#include "online/pages/AlmanacData.h"
+#include "content/pages/AlmanacData.h"
 
 #include <array>
 #include <map>

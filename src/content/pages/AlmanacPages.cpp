@@ -2,9 +2,9 @@
 // auspicious days for opening a business.
 #include <algorithm>
 
-#include "online/pages/AlmanacData.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
+#include "content/pages/AlmanacData.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

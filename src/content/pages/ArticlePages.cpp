@@ -1,8 +1,8 @@
-#include "online/pages/ArticlePages.h"
+#include "content/pages/ArticlePages.h"
 
 #include <map>
 
-#include "online/pages/HtmlPage.h"
+#include "content/pages/HtmlPage.h"
 #include "text/EmbeddedText.h"
 
 CORVANE_DECLARE_EMBEDDED(corvane_content_article_index)

@@ -1,8 +1,8 @@
 // The perpetual calendar: one month as a grid of weeks, with lunar days, solar
 // terms and festivals, and the controls to move through 1901..2048.
-#include "online/pages/AlmanacData.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
+#include "content/pages/AlmanacData.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

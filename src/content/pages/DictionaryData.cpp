@@ -1,4 +1,4 @@
-#include "online/pages/DictionaryData.h"
+#include "content/pages/DictionaryData.h"
 
 #include <charconv>
 #include <unordered_map>

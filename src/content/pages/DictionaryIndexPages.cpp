@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <map>
 
-#include "online/pages/ContentPages.h"
-#include "online/pages/DictionaryData.h"
-#include "online/pages/HtmlPage.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/DictionaryData.h"
+#include "content/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

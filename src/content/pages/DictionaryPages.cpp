@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "content/pages/ContentPages.h"
+#include "content/pages/DictionaryData.h"
+#include "content/pages/HtmlPage.h"
 #include "knowledge/CharacterLookups.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/DictionaryData.h"
-#include "online/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

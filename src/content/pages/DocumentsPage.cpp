@@ -2,8 +2,8 @@
 // holds and where the current form is published. Only what the law and the
 // registration authorities state; the forms themselves change, so the page
 // points to where their current versions are.
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

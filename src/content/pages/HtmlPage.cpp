@@ -1,4 +1,4 @@
-#include "online/pages/HtmlPage.h"
+#include "content/pages/HtmlPage.h"
 
 namespace corvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <regex>
 #include <sstream>
 
-#include "online/pages/AlmanacData.h"
-#include "online/pages/ContentPages.h"
+#include "content/pages/AlmanacData.h"
+#include "content/pages/ContentPages.h"
 #include "platform/GbkConversion.h"
 
 using namespace corvane;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "online/pages/ContentPages.h"
+#include "content/pages/ContentPages.h"
 #include "platform/GbkConversion.h"
 
 using namespace corvane;

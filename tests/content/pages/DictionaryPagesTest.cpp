@@ -5,10 +5,10 @@
 #include <regex>
 #include <set>
 
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 #include "knowledge/CharacterLookups.h"
 #include "knowledge/CharacterTables.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
 #include "platform/GbkConversion.h"
 
 using namespace corvane;

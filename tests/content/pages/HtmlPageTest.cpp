@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "online/pages/ContentPages.h"
-#include "online/pages/HtmlPage.h"
+#include "content/pages/ContentPages.h"
+#include "content/pages/HtmlPage.h"
 #include "platform/GbkConversion.h"
 
 using namespace corvane;

@@ -8,10 +8,10 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "app/ApplicationSetup.h"
-#include "shell/gui/MainWindow.h"
 #include "app/ProgramWiring.h"
+#include "gui/ApplicationSetup.h"
 #include "shell/TemporaryHome.h"
+#include "shell/gui/MainWindow.h"
 
 class ApplicationSmokeTest : public QObject {
     Q_OBJECT

@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
+#include "content/ContentService.h"
+#include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
-#include "online/ContentService.h"
 #include "online/FetchUrl.h"
-#include "online/OnlineWindowTest.h"
-#include "online/TestServers.h"
+#include "app/OnlineWindowTest.h"
 #include "online/UpdateCheck.h"
 #include "platform/GbkConversion.h"
 #include "platform/IniFile.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
+#include "support/TestServers.h"
 
 using corvane::testing::MessageBoxWatch;
 using corvane::testing::StartedProgram;

@@ -13,16 +13,16 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
 #include "generation/CombinationMode.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/gui/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
+#include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
 
 using corvane::GenerationController;

@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
 #include "evaluation/gui/EvaluationWindow.h"
+#include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
 #include "online/gui/ArticleViewer.h"
 #include "online/gui/DictionaryWindow.h"

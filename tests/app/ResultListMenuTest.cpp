@@ -11,15 +11,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "shell/Settings.h"
-#include "shell/gui/MainWindow.h"
 #include "shell/TemporaryHome.h"
+#include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
 
 using corvane::GenerationController;

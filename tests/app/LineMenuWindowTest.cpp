@@ -2,15 +2,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
-#include "online/OnlineWindowTest.h"
-#include "online/TestServers.h"
+#include "app/OnlineWindowTest.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
+#include "support/TestServers.h"
 
 using corvane::LineMenuItem;
 using corvane::testing::MessageBoxWatch;

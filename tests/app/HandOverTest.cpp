@@ -20,12 +20,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "app/ContactWindow.h"
 #include "app/ProgramWiring.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/UpdateCheck.h"

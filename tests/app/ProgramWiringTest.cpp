@@ -6,11 +6,11 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
 #include "online/gui/PageWindow.h"
 #include "platform/GbkConversion.h"

@@ -13,10 +13,10 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "app/ApplicationSetup.h"
 #include "app/MainToolbar.h"
 #include "app/ProgramWiring.h"
 #include "evaluation/gui/EvaluationWindow.h"
+#include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "online/gui/PageWindow.h"
