@@ -41,7 +41,7 @@ bool contains(const std::string& text, std::string_view part) { return text.find
 // solar term, festivals and 宜/忌 must come out the same.
 TEST(AlmanacData, MatchesTheSampleDays)
 {
-    std::ifstream in(CORVANE_SOURCE_DIR "/tests/online_pages/almanac-samples.txt", std::ios::binary);
+    std::ifstream in(CORVANE_SOURCE_DIR "/tests/content/pages/almanac-samples.txt", std::ios::binary);
     int checked = 0, failures = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
