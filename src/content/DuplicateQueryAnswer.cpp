@@ -9,7 +9,6 @@
 
 namespace corvane {
 
-const std::string_view kNoDuplicateFoundText = "未查到重名";
 const std::string_view kNoRegistryLoadedText = "没有载入公司名录，未进行重名查询";
 const std::string_view kRegistryLoadingText = "正在载入公司名录，请稍后再查询";
 

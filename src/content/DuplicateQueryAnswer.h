@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "registration/DuplicateQueryKey.h"
+#include "registration/DuplicateQueryTerms.h"
 
 namespace corvane {
 
@@ -22,7 +22,6 @@ std::string duplicateQueryAnswer(const RegistryState& registry, std::string_view
 // The same with a registry at hand (null: none named).
 std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk);
 
-extern const std::string_view kNoDuplicateFoundText;  // "未查到重名"
 extern const std::string_view kNoRegistryLoadedText;
 extern const std::string_view kRegistryLoadingText;  // "正在载入公司名录，请稍后再查询"
 
