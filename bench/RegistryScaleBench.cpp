@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "generation/GeneratorPools.h"
-#include "registration/PostgresRegistry.h"
-#include "registration/RegistryFileLoad.h"
+#include "content/PostgresRegistry.h"
+#include "content/RegistryFileLoad.h"
 
 namespace {
 

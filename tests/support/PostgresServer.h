@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "registration/PostgresSession.h"
+#include "content/PostgresSession.h"
 
 namespace corvane::testing {
 

@@ -6,9 +6,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
-#include "online/RegistrySetting.h"
-#include "registration/RegistryBackend.h"
-#include "registration/RegistryImport.h"
+#include "content/RegistrySetting.h"
+#include "content/RegistryBackend.h"
+#include "content/RegistryImport.h"
 #include "text/ControlCharacters.h"
 
 namespace corvane::cli {
