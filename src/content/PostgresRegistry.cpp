@@ -11,21 +11,40 @@
 namespace corvane {
 namespace {
 
-// A key that many names hold (an industry word, a common pair) is answered
-// from the first names alone: when the first kFirstNames names already hold
-// more than a page of it, those are the first matches of all. Through the index
-// the database would fetch every one of its tens of thousands of names only to
-// sort them.
-const std::string kFirstNamesSql =
-    "SELECT name FROM (SELECT id, name FROM corvane_registry ORDER BY id LIMIT 30000) first"
-    " WHERE strpos(name, $1) > 0 ORDER BY id LIMIT $2";
+// A key of one or two characters is one entry of the postings: its names are
+// read from the index in the order they were added, and the scan stops at the
+// limit however many names hold the key.
+const std::string kShortKeySql =
+    "SELECT r.name FROM corvane_registry_grams g JOIN corvane_registry r ON r.id = g.id"
+    " WHERE g.gram = $1 ORDER BY g.id LIMIT $2";
 
-// The names holding every character of the key (the index's lists), then the
-// key itself (strpos), in the order they were added: as a file's registry answers.
-const std::string kLookupSql =
-    "SELECT name FROM corvane_registry"
-    " WHERE string_to_array(name, NULL) @> string_to_array($1, NULL) AND strpos(name, $1) > 0"
-    " ORDER BY id LIMIT $2";
+// A longer key reads the postings of its rarest pair (counted no further than
+// kPairCountCap, which tells a rare pair from a common one) and confirms the key
+// itself on each name: every name holding the key holds all its pairs.
+const std::string kLongKeySql =
+    "SELECT r.name FROM corvane_registry_grams g JOIN corvane_registry r ON r.id = g.id"
+    " WHERE g.gram = (SELECT pair FROM (SELECT substr($1, i, 2) AS pair, i FROM generate_series(1, char_length($1) - 1) i) pairs"
+    "   ORDER BY (SELECT count(*) FROM (SELECT 1 FROM corvane_registry_grams p WHERE p.gram = pairs.pair LIMIT 2000) c), i"
+    "   LIMIT 1)"
+    " AND strpos(r.name, $1) > 0 ORDER BY g.id LIMIT $2";
+
+// Whether the postings hold every name and are indexed: a registry without
+// them (filled by an earlier version, or an import that stopped) is not searched.
+const std::string kPostingsReadySql =
+    "SELECT coalesce((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_grams_order')), false)"
+    " AND coalesce((SELECT upto FROM corvane_registry_grams_done) >= (SELECT coalesce(max(id), 0) FROM corvane_registry), false)";
+const std::string kPostingsTablesSql =
+    "SELECT to_regclass('corvane_registry_grams_done') IS NOT NULL";
+
+std::size_t characterCount(const std::string& utf8)
+{
+    std::size_t count = 0;
+    for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+const std::string kPostingsMissing =
+    "公司名录数据库还没有查重名用的字词（由较早的版本导入，或导入没有完成），请再运行一次 corvane registry import 名录文件 --to 此数据库";
 
 // Counting ten million names takes longer than a query may: the count runs without the limit.
 constexpr std::chrono::seconds kCountLimit{120};
@@ -59,6 +78,7 @@ struct PostgresRegistry::Pool {
     bool m_stopping = false;
     bool m_finished = false;
     std::optional<std::size_t> m_count;
+    std::optional<bool> m_postingsReady;  // known with the count
     std::chrono::steady_clock::time_point m_countedAt;
 };
 
@@ -125,22 +145,30 @@ void PostgresRegistry::Pool::recount(std::unique_lock<std::mutex>& lock)
     lock.unlock();
     const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
     std::optional<std::size_t> count;
+    std::optional<bool> ready;
     bool broken = false;
-    for (const char* step : {"BEGIN", "SET LOCAL statement_timeout = 0", "SELECT count(*) FROM corvane_registry", "COMMIT"}) {
+    for (const std::string& step : {std::string("BEGIN"), std::string("SET LOCAL statement_timeout = 0"),
+                                    std::string("SELECT count(*) FROM corvane_registry"), kPostingsTablesSql,
+                                    kPostingsReadySql, std::string("COMMIT")}) {
+        if (step == kPostingsReadySql && ready == false) continue;  // the tables are not there
         postgres::Answer answer = postgres::execute(connection.get(), step, {}, deadline);
         if (answer.outcome == postgres::Outcome::Done) {
-            if (postgres::rowCount(answer.result.get()) == 1)
-                count = std::stoull(postgres::field(answer.result.get(), 0, 0));
+            if (postgres::rowCount(answer.result.get()) != 1) continue;
+            const std::string value = postgres::field(answer.result.get(), 0, 0);
+            if (!count) count = std::stoull(value);
+            else ready = value == "t";
             continue;
         }
         broken = answer.outcome != postgres::Outcome::Failed;
         if (!broken) postgres::execute(connection.get(), "ROLLBACK", {}, deadline);
         count.reset();
+        ready.reset();
         break;
     }
     lock.lock();
     if (count) {
         m_count = count;
+        m_postingsReady = ready;
         m_countedAt = std::chrono::steady_clock::now();
     }
     if (broken) {
@@ -195,13 +223,20 @@ void PostgresRegistry::Pool::dropAll(const std::string& reason)
 RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size_t limit)
 {
     RegistryLookup found;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_postingsReady == false) {
+            found.outcome = RegistryOutcome::Failed;
+            found.failure = kPostingsMissing;
+            return found;
+        }
+    }
     postgres::Connection connection = take(found.outcome);
     if (!connection) return found;
     const std::vector<std::string> parameters = {gbkToUtf8(keyGbk), std::to_string(limit + 1)};
     const auto deadline = std::chrono::steady_clock::now() + m_options.queryLimit;
-    postgres::Answer answer = postgres::execute(connection.get(), kFirstNamesSql, parameters, deadline);
-    if (answer.outcome == postgres::Outcome::Done && postgres::rowCount(answer.result.get()) <= static_cast<int>(limit))
-        answer = postgres::execute(connection.get(), kLookupSql, parameters, deadline);
+    postgres::Answer answer = postgres::execute(
+        connection.get(), characterCount(parameters[0]) <= 2 ? kShortKeySql : kLongKeySql, parameters, deadline);
     switch (answer.outcome) {
     case postgres::Outcome::Done: {
         const int rows = postgres::rowCount(answer.result.get());
@@ -258,6 +293,7 @@ std::string PostgresRegistry::summaryText() const
     if (!m_pool->m_reachable)
         return "暂时无法连接公司名录" + where + "（" + utf8ToGbk(m_pool->m_lastError) + "），每秒重试一次";
     if (!m_pool->m_count) return "公司名录：" + where + "，无法数出其中的名称（没有公司名录表？请先用 corvane registry import 导入）";
+    if (m_pool->m_postingsReady == false) return "公司名录：" + where + "，共" + std::to_string(*m_pool->m_count) + "家；" + kPostingsMissing;
     return "公司名录：" + where + "，共" + std::to_string(*m_pool->m_count) + "家";
 }
 

@@ -8,15 +8,26 @@
 namespace corvane::postgres {
 
 const char* const kRegistryTable = "corvane_registry";
-const char* const kRegistryIndex = "corvane_registry_characters";
+const char* const kPostingsIndex = "corvane_registry_grams_order";
+const char* const kFormerIndex = "corvane_registry_characters";
 // The names keep the order they were added in (id), once each (the unique
 // name); "C" compares bytes, as a file's registry does.
 const char* const kCreateTableSql =
     "CREATE TABLE IF NOT EXISTS corvane_registry ("
     " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     " name text COLLATE \"C\" NOT NULL UNIQUE)";
-const char* const kCreateIndexSql =
-    "CREATE INDEX IF NOT EXISTS corvane_registry_characters ON corvane_registry USING gin (string_to_array(name, NULL))";
+const char* const kCreatePostingsSql[3] = {
+    "CREATE TABLE IF NOT EXISTS corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS corvane_registry_grams_done (upto bigint NOT NULL)",
+    "INSERT INTO corvane_registry_grams_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_grams_done)"};
+const char* const kCreatePostingsIndexSql =
+    "CREATE INDEX IF NOT EXISTS corvane_registry_grams_order ON corvane_registry_grams (gram, id)";
+const char* const kFillPostingsSql =
+    "INSERT INTO corvane_registry_grams (gram, id)"
+    " SELECT DISTINCT g.gram, r.id FROM corvane_registry r,"
+    " LATERAL (SELECT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
+    " WHERE i + w <= char_length(r.name) + 1) g(gram)"
+    " WHERE r.id > $1::bigint AND r.id <= $2::bigint";
 
 void ConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connection); }
 void ResultClearer::operator()(pg_result* result) const { PQclear(result); }

@@ -23,14 +23,22 @@ struct ResultClearer {
 using Connection = std::unique_ptr<pg_conn, ConnectionCloser>;
 using Result = std::unique_ptr<pg_result, ResultClearer>;
 
-// The table of names and its index of characters. The index lists each name
-// under each character it holds (GIN over string_to_array(name, NULL)): a key of
-// one or two characters, which a trigram index (pg_trgm) cannot look up, finds its
-// names through the lists of its characters; strpos() then confirms the key.
-extern const char* const kRegistryTable;      // "corvane_registry"
-extern const char* const kRegistryIndex;      // "corvane_registry_characters"
+// The table of names and its postings: every character and every pair of
+// neighbouring characters of a name, each listed once with the name's id, under
+// a B-tree on (gram, id). A key of one or two characters is then one ordered
+// range of that index, read from its first names up to the limit, however many
+// names hold it; a longer key reads the range of its rarest pair and confirms
+// the key itself with strpos(). `corvane_registry_grams_done` holds the last id
+// whose postings are written, so an import that stopped goes on from there.
+extern const char* const kRegistryTable;   // "corvane_registry"
+extern const char* const kPostingsIndex;   // "corvane_registry_grams_order"
 extern const char* const kCreateTableSql;
-extern const char* const kCreateIndexSql;
+extern const char* const kCreatePostingsSql[3];       // the postings and their mark, with the mark at 0
+extern const char* const kCreatePostingsIndexSql;
+// Writes the postings of the names with $1 < id <= $2.
+extern const char* const kFillPostingsSql;
+// The index of characters an earlier version kept (GIN), dropped once the postings are complete.
+extern const char* const kFormerIndex;     // "corvane_registry_characters"
 
 // Opens a connection to the database at `address` (a libpq URI), giving up
 // after `timeout`; null with libpq's reason (UTF-8) in `error` when it fails.

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/GbkConversion.h"
@@ -120,7 +123,9 @@ public:
 
     bool connected() const { return m_connection != nullptr; }
 
-    // The table, and whether it held names before; the index goes when it did not.
+    // The tables; the postings of names added by an earlier version or an
+    // import that stopped are written first, so that every batch after them
+    // writes just its own. Into empty postings the index is built at the end.
     bool prepare()
     {
         postgres::Answer encoding = run("SELECT current_setting('server_encoding')");
@@ -131,10 +136,14 @@ public:
             return false;
         }
         if (!run(postgres::kCreateTableSql).result) return false;
-        postgres::Answer held = run("SELECT EXISTS (SELECT 1 FROM corvane_registry)");
+        for (const char* sql : postgres::kCreatePostingsSql)
+            if (!run(sql).result) return false;
+        postgres::Answer held = run("SELECT EXISTS (SELECT 1 FROM corvane_registry_grams)");
         if (!held.result) return false;
-        if (postgres::field(held.result.get(), 0, 0) == "f" && !run("DROP INDEX IF EXISTS corvane_registry_characters").result)
+        if (postgres::field(held.result.get(), 0, 0) == "f" &&
+            !run(std::string("DROP INDEX IF EXISTS ") + postgres::kPostingsIndex).result)
             return false;
+        if (!catchUp()) return false;
         return run("CREATE TEMPORARY TABLE corvane_incoming (line bigint, name text)").result != nullptr;
     }
 
@@ -148,7 +157,7 @@ public:
     }
     std::size_t batchLines() const { return m_batchLines; }
 
-    // Sends the batch as one transaction; false (with the reason) when it failed.
+    // Sends the batch, with its postings, as one transaction; false (with the reason) when it failed.
     bool send()
     {
         if (m_batchLines == 0) return true;
@@ -157,7 +166,9 @@ public:
         if (copied.outcome != postgres::Outcome::Done) return failed(copied);
         postgres::Answer inserted = run("INSERT INTO corvane_registry (name) SELECT name FROM corvane_incoming ORDER BY line "
                                         "ON CONFLICT (name) DO NOTHING");
-        if (!inserted.result || !run("COMMIT").result) return false;
+        if (!inserted.result) return false;
+        const auto range = postingsRange();
+        if (!range || !writePostings(range->first, range->second) || !run("COMMIT").result) return false;
         const std::size_t added = postgres::rowsTouched(inserted.result.get());
         m_report.done.added += added;
         m_report.done.alreadyThere += m_batchLines - added;
@@ -168,14 +179,17 @@ public:
 
     bool finish()
     {
-        postgres::Answer index = run("SELECT to_regclass('corvane_registry_characters') IS NOT NULL");
+        postgres::Answer index = run(std::string("SELECT to_regclass('") + postgres::kPostingsIndex + "') IS NOT NULL");
         if (!index.result) return false;
         if (postgres::field(index.result.get(), 0, 0) == "f") {
             m_report.done.buildingIndex = true;
             if (m_options.progress) m_options.progress(m_report.done);
-            if (!run("SET maintenance_work_mem = '256MB'").result || !run(postgres::kCreateIndexSql).result) return false;
+            if (!run("SET maintenance_work_mem = '256MB'").result || !run(postgres::kCreatePostingsIndexSql).result) return false;
         }
-        if (!run("ANALYZE corvane_registry").result) return false;
+        // VACUUM marks the pages all-visible, so that counting a pair's postings reads the index alone.
+        if (!run(std::string("DROP INDEX IF EXISTS ") + postgres::kFormerIndex).result ||
+            !run("VACUUM ANALYZE corvane_registry_grams").result || !run("ANALYZE corvane_registry").result)
+            return false;
         postgres::Answer count = run("SELECT count(*) FROM corvane_registry");
         if (!count.result) return false;
         m_report.total = std::stoull(postgres::field(count.result.get(), 0, 0));
@@ -183,9 +197,44 @@ public:
     }
 
 private:
-    postgres::Answer run(const std::string& sql)
+    // The ids whose postings are missing: after the mark, up to the last name.
+    std::optional<std::pair<long long, long long>> postingsRange()
     {
-        postgres::Answer answer = postgres::execute(m_connection.get(), sql);
+        postgres::Answer range =
+            run("SELECT upto, (SELECT coalesce(max(id), 0) FROM corvane_registry) FROM corvane_registry_grams_done");
+        if (!range.result) return std::nullopt;
+        return std::make_pair(std::stoll(postgres::field(range.result.get(), 0, 0)),
+                              std::stoll(postgres::field(range.result.get(), 0, 1)));
+    }
+
+    bool writePostings(long long after, long long upTo)
+    {
+        if (upTo <= after) return true;
+        const std::vector<std::string> bounds = {std::to_string(after), std::to_string(upTo)};
+        return run(postgres::kFillPostingsSql, bounds).result &&
+               run("UPDATE corvane_registry_grams_done SET upto = $1::bigint", {bounds[1]}).result;
+    }
+
+    // The postings of names that have none yet, a batch of ids per transaction.
+    bool catchUp()
+    {
+        const auto range = postingsRange();
+        if (!range) return false;
+        const long long step = static_cast<long long>(std::max<std::size_t>(m_options.batchLines, 1));
+        for (long long after = range->first; after < range->second; after += step) {
+            m_report.done.postingsDone = static_cast<std::size_t>(after);
+            m_report.done.postingsOf = static_cast<std::size_t>(range->second);
+            if (m_options.progress) m_options.progress(m_report.done);
+            if (!run("BEGIN").result || !writePostings(after, std::min(after + step, range->second)) || !run("COMMIT").result)
+                return false;
+        }
+        m_report.done.postingsOf = 0;
+        return true;
+    }
+
+    postgres::Answer run(const std::string& sql, const std::vector<std::string>& parameters = {})
+    {
+        postgres::Answer answer = postgres::execute(m_connection.get(), sql, parameters);
         if (answer.outcome != postgres::Outcome::Done) failed(answer);
         return answer;
     }
@@ -286,19 +335,36 @@ RegistryStats registryStats(const std::string& address)
         stats.indexState = "没有";
         return stats;
     }
-    postgres::Answer count = ask("SELECT count(*), pg_total_relation_size('corvane_registry') FROM corvane_registry");
+    postgres::Answer count = ask("SELECT count(*), coalesce(max(id), 0), pg_total_relation_size('corvane_registry') FROM corvane_registry");
     if (!count.result) return stats;
     stats.names = std::stoull(postgres::field(count.result.get(), 0, 0));
-    stats.tableBytes = std::stoull(postgres::field(count.result.get(), 0, 1));
-    postgres::Answer index = ask(
-        "SELECT i.indisvalid, i.indisready FROM pg_index i WHERE i.indexrelid = to_regclass('corvane_registry_characters')");
-    if (!index.result) return stats;
-    if (postgres::rowCount(index.result.get()) == 0) {
-        stats.indexState = "没有（查询要逐行查找；再运行一次 corvane registry import 会建立）";
-    } else if (postgres::field(index.result.get(), 0, 0) == "t") {
+    const std::string lastId = postgres::field(count.result.get(), 0, 1);
+    stats.tableBytes = std::stoull(postgres::field(count.result.get(), 0, 2));
+    postgres::Answer tables = ask("SELECT to_regclass('corvane_registry_grams') IS NOT NULL AND "
+                                  "to_regclass('corvane_registry_grams_done') IS NOT NULL");
+    if (!tables.result) return stats;
+    const std::string again = "再运行一次 corvane registry import 名录文件 --to 此数据库";
+    if (postgres::field(tables.result.get(), 0, 0) == "f") {
+        stats.indexState = "没有（查询无法进行；" + again + "会建立）";
+        return stats;
+    }
+    postgres::Answer postings = ask(
+        "SELECT (SELECT upto FROM corvane_registry_grams_done), pg_total_relation_size('corvane_registry_grams'),"
+        " (SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_grams_order'))");
+    if (!postings.result) return stats;
+    const std::string upTo = postgres::field(postings.result.get(), 0, 0);
+    stats.postingsBytes = std::stoull(postgres::field(postings.result.get(), 0, 1));
+    stats.tableBytes += stats.postingsBytes;
+    const std::string valid = postgres::field(postings.result.get(), 0, 2);
+    if (std::stoll(upTo) < std::stoll(lastId)) {
+        stats.indexState = "未写完（已写到第" + upTo + "号名称，最后一个是第" + lastId + "号；查询无法进行；" + again + "会接着写）";
+    } else if (valid.empty()) {
+        stats.indexState = "已写入，索引未建立（查询无法进行；" + again + "会建立）";
+    } else if (valid == "t") {
         stats.indexState = "可用";
+        stats.postingsReady = true;
     } else {
-        stats.indexState = postgres::field(index.result.get(), 0, 1) == "t" ? "正在建立" : "无效（请删除后重新导入）";
+        stats.indexState = "索引无效（正在建立，或建立时中断：请删除 corvane_registry_grams_order 后" + again + "）";
     }
     return stats;
 }

@@ -8,8 +8,12 @@
 // whole batches, never part of one. A name already there is skipped, so running
 // the import again goes on where it stopped. Lines that are no name (too long,
 // junk bytes, characters GBK cannot hold) are reported with their number and
-// skipped; blank lines are passed over. Into an empty table the names go first
-// and the index is built after them, which is several times faster.
+// skipped; blank lines are passed over. Each batch writes the postings of its
+// names (see PostgresSession.h) in the same transaction. A database whose names
+// have no postings yet (filled by an earlier version, or an import that
+// stopped while writing them) gets them first, a batch of ids at a time. Into
+// empty postings the rows go first and their index is built after them, which
+// is several times faster.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +33,9 @@ struct RegistryImportProgress {
     std::size_t added = 0;
     std::size_t alreadyThere = 0;
     bool buildingIndex = false;  // every name is in; the index is being built
+    // Postings being written for names already there: up to id postingsDone of postingsOf (0: not now).
+    std::size_t postingsDone = 0;
+    std::size_t postingsOf = 0;
 };
 
 struct RegistryImportOptions {
@@ -55,8 +62,10 @@ struct RegistryStats {
     std::string where;  // the address without its password
     bool tableExists = false;
     std::size_t names = 0;
-    std::string indexState;  // GBK: ready, missing, being built or invalid
-    std::uintmax_t tableBytes = 0;  // table and indexes on disk
+    std::string indexState;  // GBK: the postings ready, missing, partly written, being indexed or invalid
+    bool postingsReady = false;
+    std::uintmax_t tableBytes = 0;  // names, postings and their indexes on disk
+    std::uintmax_t postingsBytes = 0;  // the postings and their index
 };
 
 RegistryStats registryStats(const std::string& address);

@@ -188,6 +188,69 @@ TEST(PostgresRegistry, ImportReportsBadLinesKeepsWholeBatchesAndGoesOnWhereItSto
     EXPECT_EQ(gbkToUtf8(stats.indexState), "可用");
 }
 
+TEST(PostgresRegistry, NamesWithoutPostingsAreRefusedUntilTheImportHasWrittenThemAll)
+{
+    PostgresServer& server = PostgresServer::shared();
+    CORVANE_NEED_POSTGRES(server);
+    const std::string address = server.newDatabase();
+    std::string error;
+    postgres::Connection admin = postgres::connect(address, std::chrono::seconds(10), std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(admin) << error;
+    const auto sql = [&](const std::string& statement, const std::vector<std::string>& parameters = {}) {
+        return postgres::execute(admin.get(), statement, parameters).outcome;
+    };
+    // The names as an earlier version left them: the table and its index of characters, no postings.
+    const std::string file = queryTableFile();
+    const CompanyRegistry inMemory(gbk(file));
+    ASSERT_EQ(sql(postgres::kCreateTableSql), postgres::Outcome::Done);
+    ASSERT_EQ(sql("CREATE INDEX corvane_registry_characters ON corvane_registry USING gin (string_to_array(name, NULL))"),
+              postgres::Outcome::Done);
+    for (std::size_t i = 0; i < inMemory.size(); ++i)
+        ASSERT_EQ(sql("INSERT INTO corvane_registry (name) VALUES ($1)", {gbkToUtf8(inMemory.name(i))}), postgres::Outcome::Done);
+
+    const auto refused = [&](const char* when) {
+        const auto registry = openRegistry(address);
+        const RegistryLookup found = registry->lookup(gbk("美达"), 200);
+        EXPECT_EQ(found.outcome, RegistryOutcome::Failed) << when;
+        EXPECT_NE(gbkToUtf8(found.failure).find("corvane registry import"), std::string::npos) << when;
+        EXPECT_TRUE(found.names.empty()) << when;
+    };
+    refused("no postings");
+    EXPECT_EQ(gbkToUtf8(registryStats(address).indexState).rfind("没有", 0), 0u);
+
+    // The import writes the missing postings a batch of ids at a time; it stops within them here.
+    ASSERT_EQ(sql("CREATE TABLE corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL)"),
+              postgres::Outcome::Done);
+    ASSERT_EQ(sql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                  "IF NEW.id > 100 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"),
+              postgres::Outcome::Done);
+    ASSERT_EQ(sql("CREATE TRIGGER refuse BEFORE INSERT ON corvane_registry_grams FOR EACH ROW EXECUTE FUNCTION refuse()"),
+              postgres::Outcome::Done);
+    const RegistryImportReport stopped = importInto(address, file, 50);
+    EXPECT_NE(gbkToUtf8(stopped.error).find("refused"), std::string::npos) << gbkToUtf8(stopped.error);
+    refused("postings written up to the hundredth name");
+    const std::string partly = gbkToUtf8(registryStats(address).indexState);
+    EXPECT_EQ(partly.rfind("未写完（已写到第100号名称，最后一个是第" + std::to_string(inMemory.size()) + "号", 0), 0u) << partly;
+
+    // Let through, the import goes on from there and the registry answers as the file's does.
+    ASSERT_EQ(sql("DROP TRIGGER refuse ON corvane_registry_grams"), postgres::Outcome::Done);
+    const RegistryImportReport done = importInto(address, file, 50);
+    ASSERT_TRUE(done.error.empty()) << gbkToUtf8(done.error);
+    EXPECT_EQ(done.done.added, 0u);
+    const auto registry = openRegistry(address);
+    for (const char* key : {"美达", "星河", "美", "星河1", "a_b", "淺草", "美达<br>商行"}) {
+        EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(registry.get(), gbk(key))),
+                  gbkToUtf8(duplicateQueryAnswer(&inMemory, gbk(key))))
+            << "key " << key;
+    }
+    const RegistryStats stats = registryStats(address);
+    EXPECT_EQ(gbkToUtf8(stats.indexState), "可用");
+    EXPECT_GT(stats.postingsBytes, 0u);
+    postgres::Answer former = postgres::execute(admin.get(), "SELECT to_regclass('corvane_registry_characters') IS NULL");
+    ASSERT_EQ(former.outcome, postgres::Outcome::Done);
+    EXPECT_EQ(postgres::field(former.result.get(), 0, 0), "t");
+}
+
 TEST(PostgresRegistry, SaysTheDatabaseCannotBeReachedAndReconnectsWhenItIsBack)
 {
     PostgresServer& server = PostgresServer::shared();

@@ -20,6 +20,9 @@ constexpr std::size_t kBadLinesNamed = 100;
 std::string progressText(const RegistryImportProgress& progress)
 {
     if (progress.buildingIndex) return "名称已全部写入（新增" + std::to_string(progress.added) + "家），正在建立索引……";
+    if (progress.postingsOf)
+        return "为已有的名称写入查重名用的字词：第" + std::to_string(progress.postingsDone) + "号，至第" +
+               std::to_string(progress.postingsOf) + "号";
     const auto percent = progress.fileBytes ? progress.bytesRead * 100 / progress.fileBytes : 100;
     return "已读" + std::to_string(percent) + "%（" + std::to_string(progress.lines) + "行）：新增" +
            std::to_string(progress.added) + "家，已有" + std::to_string(progress.alreadyThere) + "家";
@@ -73,6 +76,7 @@ int runStats(Invocation& invocation)
     if (stats.tableExists) {
         table.rows.push_back({"公司名称数", std::to_string(stats.names)});
         table.rows.push_back({"占用空间", megabytes(stats.tableBytes)});
+        table.rows.push_back({"其中查重名用的字词", megabytes(stats.postingsBytes)});
     }
     table.rows.push_back({"索引", stats.indexState});
     invocation.printRows(table);
