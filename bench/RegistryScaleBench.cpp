@@ -5,7 +5,7 @@
 //
 // Long to prepare, so it needs its registries named and is skipped otherwise:
 //   python3 tools/registry/make_registry.py --names 10000000 > names.txt
-//   corvane registry import names.txt --to postgresql://…
+//   corvane registry import names.txt --to postgresql://…   (names and their postings)
 //   head -1000000 names.txt > names-1m.txt
 //   export CORVANE_BENCH_POSTGRES=postgresql://… CORVANE_BENCH_REGISTRY_FILE=names-1m.txt
 //   corvane-bench --benchmark_filter=RegistryScale

@@ -12,21 +12,19 @@ namespace corvane {
 namespace {
 
 // A key of one or two characters is one entry of the postings: its names are
-// read from the index in the order they were added, and the scan stops at the
-// limit however many names hold the key.
-const std::string kShortKeySql =
-    "SELECT r.name FROM corvane_registry_grams g JOIN corvane_registry r ON r.id = g.id"
-    " WHERE g.gram = $1 ORDER BY g.id LIMIT $2";
+// read from the index alone in the order they were added, and the scan stops at
+// the limit however many names hold the key.
+const std::string kShortKeySql = "SELECT name FROM corvane_registry_grams WHERE gram = $1 ORDER BY id LIMIT $2";
 
 // A longer key reads the postings of its rarest pair (counted no further than
-// kPairCountCap, which tells a rare pair from a common one) and confirms the key
+// 2000, enough to tell a rare pair from a common one) and confirms the key
 // itself on each name: every name holding the key holds all its pairs.
 const std::string kLongKeySql =
-    "SELECT r.name FROM corvane_registry_grams g JOIN corvane_registry r ON r.id = g.id"
+    "SELECT g.name FROM corvane_registry_grams g"
     " WHERE g.gram = (SELECT pair FROM (SELECT substr($1, i, 2) AS pair, i FROM generate_series(1, char_length($1) - 1) i) pairs"
     "   ORDER BY (SELECT count(*) FROM (SELECT 1 FROM corvane_registry_grams p WHERE p.gram = pairs.pair LIMIT 2000) c), i"
     "   LIMIT 1)"
-    " AND strpos(r.name, $1) > 0 ORDER BY g.id LIMIT $2";
+    " AND strpos(g.name, $1) > 0 ORDER BY g.id LIMIT $2";
 
 // Whether the postings hold every name and are indexed: a registry without
 // them (filled by an earlier version, or an import that stopped) is not searched.

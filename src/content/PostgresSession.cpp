@@ -17,15 +17,16 @@ const char* const kCreateTableSql =
     " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     " name text COLLATE \"C\" NOT NULL UNIQUE)";
 const char* const kCreatePostingsSql[3] = {
-    "CREATE TABLE IF NOT EXISTS corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL,"
+    " name text COLLATE \"C\" NOT NULL)",
     "CREATE TABLE IF NOT EXISTS corvane_registry_grams_done (upto bigint NOT NULL)",
     "INSERT INTO corvane_registry_grams_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_grams_done)"};
 const char* const kCreatePostingsIndexSql =
-    "CREATE INDEX IF NOT EXISTS corvane_registry_grams_order ON corvane_registry_grams (gram, id)";
+    "CREATE INDEX IF NOT EXISTS corvane_registry_grams_order ON corvane_registry_grams (gram, id) INCLUDE (name)";
 const char* const kFillPostingsSql =
-    "INSERT INTO corvane_registry_grams (gram, id)"
-    " SELECT DISTINCT g.gram, r.id FROM corvane_registry r,"
-    " LATERAL (SELECT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
+    "INSERT INTO corvane_registry_grams (gram, id, name)"
+    " SELECT g.gram, r.id, r.name FROM corvane_registry r,"
+    " LATERAL (SELECT DISTINCT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
     " WHERE i + w <= char_length(r.name) + 1) g(gram)"
     " WHERE r.id > $1::bigint AND r.id <= $2::bigint";
 

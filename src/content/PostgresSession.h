@@ -24,11 +24,13 @@ using Connection = std::unique_ptr<pg_conn, ConnectionCloser>;
 using Result = std::unique_ptr<pg_result, ResultClearer>;
 
 // The table of names and its postings: every character and every pair of
-// neighbouring characters of a name, each listed once with the name's id, under
-// a B-tree on (gram, id). A key of one or two characters is then one ordered
-// range of that index, read from its first names up to the limit, however many
-// names hold it; a longer key reads the range of its rarest pair and confirms
-// the key itself with strpos(). `corvane_registry_grams_done` holds the last id
+// neighbouring characters of a name, each listed once with the name's id and
+// the name itself, under a B-tree on (gram, id) that carries the name. A key of
+// one or two characters is then one ordered range of that index, read from its
+// first names up to the limit, however many names hold it, without a look into
+// any table; a longer key reads the range of its rarest pair and confirms the
+// key itself with strpos(). The names in the postings cost disk (several times
+// the names' table) and buy a query that touches a few index pages. `corvane_registry_grams_done` holds the last id
 // whose postings are written, so an import that stopped goes on from there.
 extern const char* const kRegistryTable;   // "corvane_registry"
 extern const char* const kPostingsIndex;   // "corvane_registry_grams_order"

@@ -219,8 +219,7 @@ TEST(PostgresRegistry, NamesWithoutPostingsAreRefusedUntilTheImportHasWrittenThe
     EXPECT_EQ(gbkToUtf8(registryStats(address).indexState).rfind("没有", 0), 0u);
 
     // The import writes the missing postings a batch of ids at a time; it stops within them here.
-    ASSERT_EQ(sql("CREATE TABLE corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL)"),
-              postgres::Outcome::Done);
+    ASSERT_EQ(sql(postgres::kCreatePostingsSql[0]), postgres::Outcome::Done);
     ASSERT_EQ(sql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                   "IF NEW.id > 100 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"),
               postgres::Outcome::Done);
@@ -315,12 +314,12 @@ TEST(PostgresRegistry, CutsASlowQueryAtItsLimitAndAnswersTheNextOne)
     options.queryLimit = std::chrono::milliseconds(500);
     const auto registry = openRegistry(address, options);
 
-    // Another session holds the table: the query waits on its lock until the limit.
+    // Another session holds the postings: the query waits on their lock until the limit.
     std::string error;
     postgres::Connection holder = postgres::connect(address, std::chrono::seconds(10), std::chrono::milliseconds(0), error);
     ASSERT_TRUE(holder) << error;
     ASSERT_EQ(postgres::execute(holder.get(), "BEGIN").outcome, postgres::Outcome::Done);
-    ASSERT_EQ(postgres::execute(holder.get(), "LOCK TABLE corvane_registry IN ACCESS EXCLUSIVE MODE").outcome,
+    ASSERT_EQ(postgres::execute(holder.get(), "LOCK TABLE corvane_registry_grams IN ACCESS EXCLUSIVE MODE").outcome,
               postgres::Outcome::Done);
     const RegistryLookup slow = registry->lookup(gbk("美达"), 200);
     EXPECT_EQ(slow.outcome, RegistryOutcome::TimedOut);
