@@ -238,8 +238,17 @@ RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size
     switch (answer.outcome) {
     case postgres::Outcome::Done: {
         const int rows = postgres::rowCount(answer.result.get());
-        for (int row = 0; row < rows && found.names.size() < limit; ++row)
-            found.names.push_back(utf8ToGbk(postgres::field(answer.result.get(), row, 0)));
+        // Converted in one go: a conversion opens its own iconv descriptor, and
+        // opening one per name made eight clients queue on iconv's lock. Names
+        // hold no line break (the file's lines are the names).
+        std::string joined;
+        for (int row = 0; row < rows && static_cast<std::size_t>(row) < limit; ++row) {
+            joined += postgres::field(answer.result.get(), row, 0);
+            joined.push_back('\n');
+        }
+        const std::string names = utf8ToGbk(joined);
+        for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string::npos; start = end + 1)
+            found.names.push_back(names.substr(start, end - start));
         found.more = static_cast<std::size_t>(rows) > limit;
         giveBack(std::move(connection));
         return found;
