@@ -50,7 +50,7 @@ TEST_F(GenerateCommand, CombinationPrintsTheRowsInOrderAndSavesTheArchiveOnlyWhe
     ASSERT_EQ(result.status, 0) << result.err;
     auto output = lines(result.out);
     ASSERT_EQ(output.size(), 7u);
-    EXPECT_EQ(output[0], "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t主体");
+    EXPECT_EQ(output[0], "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t推荐\t主体");
     EXPECT_EQ(output[1].substr(0, output[1].find('\t', 2)), "1\t苏州美达软件有限公司");
     EXPECT_EQ(output[6].substr(0, output[6].find('\t', 2)), "6\t苏州易达软件有限公司");
     EXPECT_EQ(output[6].substr(output[6].rfind('\t')), "\t易达");
