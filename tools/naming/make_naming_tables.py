@@ -75,8 +75,11 @@ def toned_readings(unihan, character, plain_readings):
     fields = unihan.get(character, {})
     values += fields.get("kMandarin", "").split()
     values += [entry.split(":", 1)[1] for entry in fields.get("kXHC1983", "").split()]
-    for entry in fields.get("kHanyuPinyin", "").split():
-        values += entry.split(":", 1)[1].split(",")
+    # The large dictionary's old readings only where the modern one has none, as
+    # our pinyin table takes them (道 is not read dǎo today).
+    if "kXHC1983" not in fields:
+        for entry in fields.get("kHanyuPinyin", "").split():
+            values += entry.split(":", 1)[1].split(",")
     tones = {}
     for value in values:
         plain, tone = numbered(value)
