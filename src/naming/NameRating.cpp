@@ -54,11 +54,15 @@ std::vector<Spoken> spokenCharacters(std::string_view text, bool inBody)
 
 struct HomophoneHit {
     bool exact = false;       // the window is written as the word
-    bool tonesMatch = false;
+    bool customary = false;   // read so by every character's customary reading, tones and all
+    bool tonesMatch = false;  // read so, tones and all, by some reading of each character
     bool acrossPrefix = false;
     bool acrossSuffix = false;
 
-    int strength() const { return (exact ? 4 : 0) + (tonesMatch ? 2 : 0) + (acrossPrefix || acrossSuffix ? 0 : 1); }
+    int strength() const
+    {
+        return (exact ? 8 : 0) + (customary ? 4 : 0) + (tonesMatch ? 2 : 0) + (acrossPrefix || acrossSuffix ? 0 : 1);
+    }
 };
 
 // Every lexicon word the spoken characters can be read as, through any reading of
@@ -68,6 +72,7 @@ void findHomophones(const std::vector<Spoken>& spoken, std::map<std::uint32_t, H
     const NamingTables& tables = naming::namingTables();
     std::uint16_t syllables[4];
     std::uint8_t tones[4];
+    std::uint8_t customaryTones[4];  // the customary tone where the customary reading was taken, else 0
     for (std::size_t start = 0; start + 1 < spoken.size(); ++start) {
         const std::size_t longest = std::min<std::size_t>(4, spoken.size() - start);
         // Depth-first over the readings, cut as soon as no word starts so.
@@ -77,6 +82,7 @@ void findHomophones(const std::vector<Spoken>& spoken, std::map<std::uint32_t, H
             for (const naming::Reading& reading : character.readings->readings) {
                 syllables[depth] = reading.syllable;
                 tones[depth] = reading.tones;
+                customaryTones[depth] = &reading == &character.readings->readings.front() ? character.readings->firstTone : 0;
                 const std::size_t length = depth + 1;
                 if (length >= 2) {
                     if (const std::vector<std::uint32_t>* words = tables.wordsReadAs(syllables, length)) {
@@ -91,9 +97,10 @@ void findHomophones(const std::vector<Spoken>& spoken, std::map<std::uint32_t, H
                         if (inBody) {
                             for (std::uint32_t index : *words) {
                                 const naming::OminousWord& word = tables.word(index);
-                                HomophoneHit hit{word.word == written, true, acrossPrefix, acrossSuffix};
+                                HomophoneHit hit{word.word == written, true, true, acrossPrefix, acrossSuffix};
                                 for (std::size_t k = 0; k < length; ++k) {
                                     if (!(tones[k] & (1u << word.tones[k]))) hit.tonesMatch = false;
+                                    if (customaryTones[k] != word.tones[k]) hit.customary = false;
                                 }
                                 auto [held, added] = hits.emplace(index, hit);
                                 if (!added && hit.strength() > held->second.strength()) held->second = hit;
@@ -122,11 +129,15 @@ void addHomophones(const std::vector<Spoken>& spoken, std::vector<RatingFinding>
             if (hit.acrossSuffix) reason = "与后缀连读";
             reason += "谐音" + quoted(word.word);
             if (!hit.tonesMatch) reason += "（声调不同）";
+            else if (!hit.customary) reason += "（按多音字的另一读音）";
         }
         reason += "，属" + word.group;
-        const bool hard = hit.exact || hit.tonesMatch;
+        // Heard at once only when read as people read it; another reading or
+        // other tones still bring the word to mind.
+        const bool hard = hit.exact || hit.customary;
         findings.push_back({RatingFindingKind::Homophone, hard ? FindingWeight::Hard : FindingWeight::Soft,
-                            hard ? 0 : w::kHomophoneOtherTones, std::move(reason), word.word, hit.tonesMatch});
+                            hard ? 0 : hit.tonesMatch ? w::kHomophoneOtherReading : w::kHomophoneOtherTones,
+                            std::move(reason), word.word, hit.tonesMatch});
     }
 }
 

@@ -6,10 +6,13 @@
 //
 // Why these numbers: what every listener notices counts most, what only a
 // numerologist or a careful reader notices least.
-// - An ominous word heard with its tones is hard: no score makes up for a name
-//   that says "bankrupt". Heard with other tones it still comes to mind (道碧 and
-//   倒闭), so it costs more than a bad stroke number, but is not final.
-// - A character of negative meaning is read by everyone: nearly as bad.
+// - An ominous word heard as people read the name, tones and all, is hard: no
+//   score makes up for a name that says "bankrupt". Heard with other tones it
+//   still comes to mind at once (道碧 and 倒闭): more than twice a bad stroke
+//   number, but not final. Heard only through a rarer reading of a polyphonic
+//   character (见和 read jiàn huò), most listeners never notice: less.
+// - A character of negative meaning is read by everyone who sees the name: as
+//   bad as a homophone with other tones, and worse than a rare character.
 // - The stroke numerology is what the program has always rated and what many
 //   owners ask for, but only who counts strokes sees it: 凶 costs about as much
 //   as a rare character, 半吉 a third of that.
@@ -29,8 +32,9 @@ inline constexpr int kHardCeiling = 9;    // highest recommendation with one
 inline constexpr int kVerdictHalf = -5;   // 半吉
 inline constexpr int kVerdictBad = -15;   // 凶
 
-inline constexpr int kHomophoneOtherTones = -30;
-inline constexpr int kNegativeCharacter = -25;
+inline constexpr int kHomophoneOtherTones = -35;
+inline constexpr int kHomophoneOtherReading = -20;
+inline constexpr int kNegativeCharacter = -35;
 inline constexpr int kRareCharacter = -15;      // outside GB 2312
 inline constexpr int kLevelTwoCharacter = -5;   // GB 2312 level 2
 inline constexpr int kMisreadCharacter = -6;

@@ -32,6 +32,12 @@ JIEBA_DICT = "/usr/lib/python3/dist-packages/jieba/dict.txt"
 JIEBA_FLOOR = 20
 # jieba's tags of proper nouns: person, place, organisation and other names.
 PROPER_TAGS = re.compile(r"^(nr|ns|nt|nz|nrt|nrfg|nrf)")
+# The tags are noisy: many everyday words stand as names (明星 nr, 阳光 nr, 美丽
+# ns, 精华 nz). A two-character word tagged person, place or other name that is
+# this frequent is taken as the everyday word; organisations, full person names
+# (nrfg) and transliterations (nrt) never are.
+PROPER_BUT_COMMON_FLOOR = 1000
+PROPER_BUT_COMMON_TAGS = {"nr", "ns", "nz"}
 
 TONE_MARKS = {"\u0304": "1", "\u0301": "2", "\u030c": "3", "\u0300": "4"}
 
@@ -156,7 +162,10 @@ def common_words():
     words = []
     for line in open(JIEBA_DICT, encoding="utf-8"):
         word, frequency, tag = line.split()
-        if PROPER_TAGS.match(tag) or not 2 <= len(word) <= 4 or int(frequency) < JIEBA_FLOOR:
+        if not 2 <= len(word) <= 4 or int(frequency) < JIEBA_FLOOR:
+            continue
+        if PROPER_TAGS.match(tag) and not (tag in PROPER_BUT_COMMON_TAGS and len(word) == 2 and
+                                           int(frequency) >= PROPER_BUT_COMMON_FLOOR):
             continue
         if not all("\u4e00" <= c <= "\u9fa5" for c in word):
             continue
