@@ -193,8 +193,9 @@ function workText(work) {
     ];
     for (const p of pieces) {
         const lines = p.paragraphs.flatMap(linesOf);
-        const title = p.title.replace(/[|\n]/g, '');
-        const author = p.author.replace(/[|\n]/g, '');
+        // Blanks (tabs among them) become one space: the program shows these in columns.
+        const title = p.title.replace(/\|/g, '').replace(/\s+/g, ' ').trim();
+        const author = p.author.replace(/\|/g, '').replace(/\s+/g, ' ').trim();
         if (lines.length === 0 || toGbk(title) === null || toGbk(author) === null) continue;
         out.push(`@${title}|${author}`, ...lines);
     }
