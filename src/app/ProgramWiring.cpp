@@ -9,6 +9,7 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "balance/gui/BalanceWindow.h"
+#include "classics/ClassicSource.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/ExclusionList.h"
 #include "generation/ResultListActions.h"
@@ -68,6 +69,12 @@ void attachGenerationRun(MainWindow& window)
     QObject::connect(run, &GenerationController::statusChanged, &window, &MainWindow::showStatusText);
     QObject::connect(run, &GenerationController::runFinished, &window, &MainWindow::showRunFinished);
     QObject::connect(run, &GenerationController::rebuildStarted, &window, &MainWindow::showRebuildStarted);
+    // The row under the cursor of the keyboard or mouse: a classics row's source goes to the status bar.
+    QObject::connect(controls.resultList->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
+                     [&window](const QModelIndex& current) {
+                         QString note = current.data(ResultListModel::SourceNoteRole).toString();
+                         if (!note.isEmpty()) window.showStatusText(note);
+                     });
 }
 
 // The result list's menu and double click. The evaluation, duplicate-query and
@@ -154,7 +161,9 @@ void attachEvaluationOpener(MainWindow& window)
 {
     QObject::connect(resultListMenuOf(window), &ResultListMenu::evaluationRequested, &window,
                      [&window](const QString& prefix, const QString& body, const QString& suffix) {
-                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window);
+                         std::optional<ClassicSource> source = generationControllerOf(window)->classicSourceOf(toGbk(body));
+                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window,
+                                              source ? classicSourceHtml(ClassicLines::builtIn(), *source) : std::string());
                      });
 }
 
