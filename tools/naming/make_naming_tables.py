@@ -10,7 +10,7 @@ Sources:
     kHanyuPinyin, package unicode-data), kept only for those readings;
   - data/naming/ominous-words.txt, negative-characters.txt, misread-characters.txt:
     lists written by us (UTF-8);
-  - jieba's dictionary (package python3-jieba): the common vocabulary.
+  - jieba's dictionary (package python3-jieba): the common vocabulary, most used first.
 The build compiles the tables in as they stand and never runs this script.
 """
 
@@ -159,7 +159,7 @@ def misread_table(entries, table):
 
 
 def common_words():
-    words = []
+    words = {}
     for line in open(JIEBA_DICT, encoding="utf-8"):
         word, frequency, tag = line.split()
         if not 2 <= len(word) <= 4 or int(frequency) < JIEBA_FLOOR:
@@ -173,8 +173,9 @@ def common_words():
             word.encode("gbk")
         except UnicodeEncodeError:
             continue
-        words.append(word)
-    return sorted(set(words), key=lambda w: w.encode("gbk"))
+        words[word] = max(words.get(word, 0), int(frequency))
+    # Most used first (the dictionary pages list a character's words in this order), then GBK order.
+    return sorted(words, key=lambda w: (-words[w], w.encode("gbk")))
 
 
 def gbk_lines(lines):
