@@ -242,7 +242,7 @@ void appendWords(std::string& page, const DictionaryEntry& entry)
         });
         page += "</span>　";
     }
-    page += "</p>\n<p class=\"note\">按使用频率排列，取自结巴分词（jieba）的词典，人名、地名、机构名等专名除外。</p>\n";
+    page += "</p>\n<p class=\"note\">按使用频率排列，取自结巴分词（jieba）的词典；标为人名、地名、机构名等专名的词不收，只留下最常用的两字词（多为普通词语）。</p>\n";
 }
 
 // ---- 诗文用例
