@@ -69,12 +69,6 @@ void attachGenerationRun(MainWindow& window)
     QObject::connect(run, &GenerationController::statusChanged, &window, &MainWindow::showStatusText);
     QObject::connect(run, &GenerationController::runFinished, &window, &MainWindow::showRunFinished);
     QObject::connect(run, &GenerationController::rebuildStarted, &window, &MainWindow::showRebuildStarted);
-    // The row under the cursor of the keyboard or mouse: a classics row's source goes to the status bar.
-    QObject::connect(controls.resultList->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
-                     [&window](const QModelIndex& current) {
-                         QString note = current.data(ResultListModel::SourceNoteRole).toString();
-                         if (!note.isEmpty()) window.showStatusText(note);
-                     });
 }
 
 // The result list's menu and double click. The evaluation, duplicate-query and
