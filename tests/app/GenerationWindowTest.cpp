@@ -135,6 +135,36 @@ private slots:
         QCOMPARE(corvane::toQString(m_controller->resultBodies()), column(model, 7).join(QStringLiteral("\r\n")) + "\r\n");
     }
 
+    void classicsRowsShowTheirSourceAndKeepItThroughTheRebuild()
+    {
+        const auto& c = controls();
+        select(c.classicsMode, 0);
+        QCOMPARE(c.statusPane->text().left(5), QStringLiteral("典故取名："));
+        generate();
+        const auto& model = *m_controller->model();
+        QCOMPARE(model.rowCount(), 2000);
+        const QString tip = model.index(0, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("「")) && tip.contains(QStringLiteral("<b>")), qPrintable(tip));
+        // The chosen characters, marked in the tooltip, are the row's body.
+        QString marked;
+        for (const QString& piece : tip.split(QStringLiteral("<b><font color=\"#C00000\">")).mid(1))
+            marked += piece.left(piece.indexOf(QStringLiteral("</font>")));
+        QCOMPARE(marked, model.index(0, corvane::BodyColumn).data().toString());
+
+        c.resultList->setCurrentIndex(model.index(5, 1));
+        QCOMPARE(c.statusPane->text(), model.index(5, 1).data(corvane::ResultListModel::SourceNoteRole).toString());
+        QVERIFY(c.statusPane->text().contains(QStringLiteral("〔")));
+
+        // The filter's survivors keep their source.
+        const QString kept = model.index(3, corvane::BodyColumn).data().toString();
+        const QString tipOfKept = model.index(3, 1).data(Qt::ToolTipRole).toString();
+        QSignalSpy finished(m_controller, &GenerationController::runFinished);
+        QVERIFY(m_controller->rebuildResultList({corvane::toGbk(kept)}));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString(), tipOfKept);
+    }
+
     void anIncompleteOwnerNameIsAskedAbout()
     {
         const auto& c = controls();

@@ -67,7 +67,7 @@ void EvaluationRun::deliver(std::function<void()> handOver)
 
 EvaluationOutcome evaluateIntoFile(const EvaluationInputs& inputs, const EvaluationRun* run)
 {
-    EvaluationReport report = evaluateName(inputs.prefix, inputs.body, inputs.suffix, inputs.wholeName);
+    EvaluationReport report = evaluateName(inputs.prefix, inputs.body, inputs.suffix, inputs.wholeName, inputs.sourceHtml);
     writeReportFile(inputs.reportPath, report.page, run);
 
     EvaluationOutcome outcome;

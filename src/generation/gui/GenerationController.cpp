@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generation/AutoModes.h"
+#include "generation/ClassicsMode.h"
 #include "generation/CombinationMode.h"
 #include "generation/ExclusionList.h"
 #include "generation/gui/CombinationWindow.h"
@@ -34,6 +35,7 @@ struct GenerationController::Update {
     std::string text;
     std::string resultBodies;
     std::string listNames;
+    std::unordered_map<std::string, ClassicSource> classicSources;
     std::string failure;  // why the run broke off, when it did
 };
 
@@ -76,6 +78,7 @@ public:
         if (m_run) {
             update.resultBodies = m_run->resultBodies;
             update.listNames = m_run->listNames;
+            update.classicSources = m_run->classicSources;
         }
         m_controller.post(std::move(update));
     }
@@ -184,8 +187,8 @@ bool GenerationController::rebuildResultList(std::vector<std::string> bodies)
     emptyList();
     emit rebuildStarted();
     const GeneratorPools* pools = m_pools;
-    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools]() {
-        rebuildOnWorker(request, bodies, *pools);
+    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools, sources = m_classicSources]() {
+        rebuildOnWorker(request, bodies, *pools, sources);
     });
     return true;
 }
@@ -215,6 +218,7 @@ void GenerationController::runOnWorker(const GenerationRequest& request, const s
         case GenerationMode::AutoOne: runAutoOne(run); break;
         case GenerationMode::AutoTwo: runAutoTwo(run); break;
         case GenerationMode::Combination: runCombination(run, characters); break;
+        case GenerationMode::Classics: runClassics(run); break;
         }
     } catch (const std::exception& error) {
         frontEnd.fail(error.what());
@@ -224,13 +228,15 @@ void GenerationController::runOnWorker(const GenerationRequest& request, const s
 }
 
 void GenerationController::rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
-                                           const GeneratorPools& pools)
+                                           const GeneratorPools& pools,
+                                           const std::unordered_map<std::string, ClassicSource>& sources)
 {
     WorkerFrontEnd frontEnd(*this);
     try {
         SeededRandom unused(0);
         GenerationRun run(request, frontEnd, unused, pools);
         run.cancel = &m_cancel;
+        run.classicSources = sources;
         frontEnd.setRun(&run);
         corvane::rebuildResultList(run, bodies);
     } catch (const std::exception& error) {
@@ -363,6 +369,7 @@ void GenerationController::apply(Update& update)
         if (update.failure.empty()) {
             m_resultBodies = std::move(update.resultBodies);
             m_listNames = std::move(update.listNames);
+            m_classicSources = std::move(update.classicSources);
         }
         emit runFinished();
         if (!update.failure.empty())

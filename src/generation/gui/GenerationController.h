@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "generation/GenerationRun.h"
@@ -42,6 +43,12 @@ public:
     const std::string& resultBodies() const { return m_resultBodies; }
     const std::string& listNames() const { return m_listNames; }
     bool isRunning() const { return m_running; }
+    // The classics source of a body of the last run, or none.
+    std::optional<ClassicSource> classicSourceOf(const std::string& body) const
+    {
+        auto found = m_classicSources.find(body);
+        return found == m_classicSources.end() ? std::nullopt : std::optional<ClassicSource>(found->second);
+    }
     // The combination window while it is open, else null.
     CombinationWindow* combinationWindow() const { return m_combinationWindow; }
 
@@ -97,7 +104,7 @@ private:
     void runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
                      std::uint64_t seed, const GeneratorPools& pools);
     void rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
-                         const GeneratorPools& pools);
+                         const GeneratorPools& pools, const std::unordered_map<std::string, ClassicSource>& sources);
 
     // Worker side.
     void post(Update&& update);
@@ -117,6 +124,8 @@ private:
     QPointer<CombinationWindow> m_combinationWindow;
     std::string m_resultBodies;
     std::string m_listNames;
+    // The sources of the last run's classics rows, kept for the rebuild after filtering.
+    std::unordered_map<std::string, ClassicSource> m_classicSources;
     bool m_running = false;
     bool m_stopped = false;
     std::optional<std::uint64_t> m_seed;
