@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "content/pages/ContentPages.h"
+#include "content/pages/DictionaryData.h"
 #include "knowledge/CharacterLookups.h"
-#include "online/pages/ContentPages.h"
-#include "online/pages/DictionaryData.h"
 #include "platform/GbkConversion.h"
 
 namespace {

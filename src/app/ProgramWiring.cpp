@@ -10,6 +10,8 @@
 #include "app/MainToolbar.h"
 #include "balance/gui/BalanceWindow.h"
 #include "classics/ClassicSource.h"
+#include "content/ContentService.h"
+#include "content/RegistrySetting.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/ExclusionList.h"
 #include "generation/ResultListActions.h"
@@ -19,8 +21,6 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
-#include "online/ContentService.h"
-#include "online/RegistrySetting.h"
 #include "online/gui/DictionaryWindow.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "online/gui/LineMenu.h"
@@ -69,12 +69,6 @@ void attachGenerationRun(MainWindow& window)
     QObject::connect(run, &GenerationController::statusChanged, &window, &MainWindow::showStatusText);
     QObject::connect(run, &GenerationController::runFinished, &window, &MainWindow::showRunFinished);
     QObject::connect(run, &GenerationController::rebuildStarted, &window, &MainWindow::showRebuildStarted);
-    // The row under the cursor of the keyboard or mouse: a classics row's source goes to the status bar.
-    QObject::connect(controls.resultList->selectionModel(), &QItemSelectionModel::currentRowChanged, &window,
-                     [&window](const QModelIndex& current) {
-                         QString note = current.data(ResultListModel::SourceNoteRole).toString();
-                         if (!note.isEmpty()) window.showStatusText(note);
-                     });
 }
 
 // The result list's menu and double click. The evaluation, duplicate-query and

@@ -1,5 +1,6 @@
 #include "classics/ClassicLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/EmbeddedText.h"
@@ -116,12 +117,11 @@ const ClassicLines::Index& ClassicLines::index() const
 {
     std::call_once(m_indexOnce, [this] {
         auto index = std::make_unique<Index>();
-        // Each line once under each character it holds: a line repeats few
-        // characters, so the characters seen in it are kept in a short list.
-        auto forEachDistinct = [this](std::uint32_t id, auto&& visit) {
+        // Each line once under each character it holds: the last line seen
+        // under a character is kept beside it (line id + 1; 0 for none yet).
+        std::vector<std::uint32_t> lastLine(0x10000, 0);
+        auto forEachDistinct = [this, &lastLine](std::uint32_t id, auto&& visit) {
             std::string_view text = line(id).text;
-            std::size_t seen[64];
-            std::size_t seenCount = 0;
             for (std::size_t i = 0; i < text.size();) {
                 if (static_cast<unsigned char>(text[i]) < 0x80 || i + 1 >= text.size()) {
                     ++i;
@@ -131,10 +131,8 @@ const ClassicLines::Index& ClassicLines::index() const
                 i += 2;
                 if (!isClassicCharacter(character)) continue;
                 std::size_t code = codeOf(character);
-                bool again = false;
-                for (std::size_t k = 0; k < seenCount && !again; ++k) again = seen[k] == code;
-                if (again) continue;
-                if (seenCount < 64) seen[seenCount++] = code;
+                if (lastLine[code] == id + 1) continue;
+                lastLine[code] = id + 1;
                 visit(code);
             }
         };
@@ -144,6 +142,7 @@ const ClassicLines::Index& ClassicLines::index() const
         for (std::size_t c = 1; c < index->starts.size(); ++c) index->starts[c] += index->starts[c - 1];
         index->ids.resize(index->starts.back());
         std::vector<std::uint32_t> next(index->starts.begin(), index->starts.end() - 1);
+        std::fill(lastLine.begin(), lastLine.end(), 0);
         for (std::uint32_t id = 0; id < m_lines.size(); ++id)
             forEachDistinct(id, [&](std::size_t code) { index->ids[next[code]++] = id; });
         m_index = std::move(index);

@@ -126,17 +126,24 @@ RunOutcome runClassics(GenerationRun& run, const ClassicLines& lines)
     }
     struct Range {
         std::uint32_t begin, end;  // ids, or places in `holding` when narrowed
+        bool fourBooks;
     };
     std::vector<Range> ranges;
     for (std::size_t w = 0; w < kClassicWorkCount; ++w) {
         if (!request.classicWorks.test(w)) continue;
         const ClassicWork work = static_cast<ClassicWork>(w);
-        Range range{lines.workBegin(work), lines.workEnd(work)};
+        // 大学, 中庸 and 孟子 (the other books of the 四书) are drawn as one work.
+        const bool fourBooks = work == ClassicWork::Daxue || work == ClassicWork::Zhongyong || work == ClassicWork::Mengzi;
+        Range range{lines.workBegin(work), lines.workEnd(work), fourBooks};
         if (narrowed) {
             range.begin = static_cast<std::uint32_t>(std::lower_bound(holding.begin(), holding.end(), range.begin) - holding.begin());
             range.end = static_cast<std::uint32_t>(std::lower_bound(holding.begin(), holding.end(), range.end) - holding.begin());
         }
-        if (range.end > range.begin) ranges.push_back(range);
+        if (range.end <= range.begin) continue;
+        if (fourBooks && !ranges.empty() && ranges.back().fourBooks && ranges.back().end == range.begin)
+            ranges.back().end = range.end;
+        else
+            ranges.push_back(range);
     }
 
     const long draws = kClassicsBodies * kClassicsDrawsPerBody;

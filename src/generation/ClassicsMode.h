@@ -1,7 +1,8 @@
 #pragma once
 // The classics mode (典故取名): bodies made of characters that stand in one
 // line of the chosen works, in the line's order, each body once. A line is
-// drawn (a work at random among the chosen ones, then a line of it); then the
+// drawn (a work at random among the chosen ones, 大学, 中庸 and 孟子 counting as
+// one, then a line of it); then the
 // characters: in half the draws a run of characters that follow one another,
 // when the line has one that fits, else any characters in order. Fixed
 // characters must stand in the line at their positions (a fixed text of

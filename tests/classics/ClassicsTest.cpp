@@ -4,6 +4,7 @@
 
 #include "classics/ClassicLines.h"
 #include "classics/ClassicSource.h"
+#include "evaluation/EvaluationReport.h"
 #include "generation/ClassicsMode.h"
 #include "generation/GenerationTestSupport.h"
 #include "generation/ResultListActions.h"
@@ -163,4 +164,14 @@ TEST(ClassicsMode, RunIsSeededKeepsSourcesThroughTheRebuildAndHonoursWorksAndExc
     ASSERT_EQ(frontEnd.rows.size(), 2u);
     EXPECT_EQ(frontEnd.rows[0].source(), sources.at(gbk(first[0])));
     EXPECT_FALSE(frontEnd.rows[1].source());
+}
+
+TEST(ClassicSource, EvaluationReportOfATakenBodyGainsItsSourceParagraph)
+{
+    TestLines t;
+    ClassicSource moon{3, {4, 6}, 2};
+    const std::string html = classicSourceHtml(*t.lines, moon);
+    const std::string page = evaluateName(gbk("苏州"), gbk("明月"), gbk("软件有限公司"), true, html).page;
+    EXPECT_NE(page.find(gbk("<p><b>出处：</b>") + html + "</p>"), std::string::npos);
+    EXPECT_EQ(evaluateName(gbk("苏州"), gbk("明月"), gbk("软件有限公司"), true).page.find(gbk("出处")), std::string::npos);
 }

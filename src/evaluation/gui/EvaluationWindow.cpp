@@ -205,7 +205,7 @@ void EvaluationWindow::evaluateAsAsked()
 void EvaluationWindow::startEvaluation()
 {
     EvaluationInputs inputs{boxText(m_prefix), boxText(m_body), boxText(m_suffix), wholeNameChosen(),
-                            programDataDirectory() + std::string(kReportFileName)};
+                            programDataDirectory() + std::string(kReportFileName), std::string()};
     // The source belongs to the body it came with, not to one typed since.
     if (cleanNameInput(inputs.body) == m_sourceBody) inputs.sourceHtml = m_sourceHtml;
     const std::string shown = inputs.wholeName ? inputs.prefix + inputs.body + inputs.suffix : inputs.body;

@@ -58,8 +58,10 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         const CandidateName& row = m_rows[static_cast<std::size_t>(index.row())];
         if (!row.source()) return {};
         const ClassicLines& lines = ClassicLines::builtIn();
-        return toQString(role == Qt::ToolTipRole ? classicSourceHtml(lines, *row.source())
-                                                 : classicSourceNote(lines, *row.source()));
+        // The tooltip keeps the line and its citation on one line.
+        return role == Qt::ToolTipRole
+                   ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(toQString(classicSourceHtml(lines, *row.source())))
+                   : toQString(classicSourceNote(lines, *row.source()));
     }
     return {};
 }

@@ -118,7 +118,8 @@ void MainWindow::registerAnchors()
     m_anchors->anchor(c.resultList, E::Left | E::Top | E::Right | E::Bottom);
     for (QWidget* button : {c.generateButton, c.filterButton, c.attributesButton, c.helpButton})
         m_anchors->anchor(button, E::Right | E::Bottom);
-    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode}) m_anchors->anchor(mode, E::Left | E::Bottom);
+    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode})
+        m_anchors->anchor(mode, E::Left | E::Bottom);
     m_anchors->anchor(c.progressBar, E::Left | E::Right | E::Bottom);
     m_anchors->anchor(c.topRightPicture, E::Top | E::Right);
     m_anchors->anchor(c.windowStateHotSpot, E::Top | E::Right);
@@ -275,7 +276,7 @@ GenerationRequest MainWindow::generationRequest() const
     request.nameLength = std::clamp(c.nameLength->currentIndex() + 2, 2, 4);
     request.mode = c.autoTwoMode->isChecked()       ? GenerationMode::AutoTwo
                    : c.combinationMode->isChecked() ? GenerationMode::Combination
-                   : c.classicsMode->isChecked()     ? GenerationMode::Classics
+                   : c.classicsMode->isChecked()    ? GenerationMode::Classics
                                                     : GenerationMode::AutoOne;
     return request;
 }
