@@ -159,7 +159,7 @@ void appendReadings(std::string& page, const DictionaryEntry& entry, const std::
     page += "<p>多音字，常用读音在前。取名读音：<b>";
     if (!named.empty()) {
         appendEscapedHtml(page, named);
-        page += fromUnihan ? "</b>（通用读音；本程序的拼音表未收此字）" : "</b>（本程序为名称注拼音、查谐音时按此音）";
+        page += fromUnihan ? "</b>（通用读音；本程序的拼音表未收此字）" : "</b>（本程序为名称注拼音按此音，读音检查也以此为常用读音）";
     } else {
         page += ourReadings.front() + "</b>（本程序为名称注拼音时按此音）";
     }
