@@ -11,6 +11,7 @@
 // chosen or the row arrives.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "generation/CandidateName.h"
@@ -46,8 +47,13 @@ public:
 
 private:
     static bool sortsByValue(int column);
-    void appendKeys(const CandidateName& row);
-    int compareKeys(std::uint32_t a, std::uint32_t b) const;
+    // The keys of the rows from the first without one up to the last of `rows`.
+    void addKeys(const std::vector<CandidateName>& rows);
+    std::span<const std::uint16_t> placesOf(std::size_t row) const;
+    std::uint64_t headKey(std::size_t row) const;
+    // The row's key turned for the direction: smaller is shown first.
+    std::uint64_t orientedKey(std::size_t row) const;
+    int compareTexts(std::uint32_t a, std::uint32_t b) const;
     bool shownBefore(std::uint32_t a, std::uint32_t b) const;
 
     int m_column = kNoColumn;
@@ -56,9 +62,12 @@ private:
     std::size_t m_placed = 0;            // rows of m_order in their places
     std::vector<std::uint32_t> m_order;  // rows as shown when sorted
     bool m_numeric = false;
-    std::vector<double> m_numbers;        // per row, for a column of numbers
-    std::vector<std::uint16_t> m_places;  // per row its text's pinyin places, one after another
+    // Per row: its number, or for a text the first places after the beginning all rows share.
+    std::vector<std::uint64_t> m_keys;
+    // Per row its text's pinyin places, one row after another; a text's key leaves ties to these.
+    std::vector<std::uint16_t> m_places;
     std::vector<std::uint32_t> m_placeEnds;
+    std::size_t m_sharedPlaces = 0;
 };
 
 }  // namespace corvane

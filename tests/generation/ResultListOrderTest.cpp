@@ -62,16 +62,22 @@ TEST(ResultListOrder, SortsNumbersAsNumbersAndTextsByPinyin)
 // A run or a rebuild delivers its rows in batches into a list whose order was chosen before.
 TEST(ResultListOrder, RowsArrivingInBatchesTakeTheirPlaces)
 {
-    const std::vector<CandidateName> all = rowsOf(kGenerated);
+    // The first batch shares its first character, the next ones do not; the last
+    // two differ only in their fifth.
+    const std::vector<CandidateName> all = rowsOf({"鑫达", "鑫丁", "鑫", "丁", "馨", "一二三四五", "一二三四六", "安北"});
     for (int column : {ResultListOrder::kNoColumn, int(SimplifiedTotalColumn), int(FullNameColumn)}) {
         for (bool descending : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "column " << column << (descending ? " descending" : " ascending"));
             ResultListOrder whole;
             whole.sortBy(all, column, descending);
+            if (column == FullNameColumn && !descending)
+                ASSERT_EQ(shownBodies(whole, all),
+                          std::vector<std::string>({"安北", "丁", "馨", "鑫", "鑫达", "鑫丁", "一二三四六", "一二三四五"}));
 
             ResultListOrder order;
+            order.sortBy({}, column, descending);
             std::vector<CandidateName> rows = rowsOf({"美", "国"});
-            order.sortBy(rows, column, descending);
+            order.appendRows(rows);
             order.clear();  // a new run: the column stays, the rows go
             rows.clear();
             for (std::size_t end : {3u, 5u, 8u}) {
