@@ -70,9 +70,10 @@ TEST(ResultListOrder, RowsArrivingInBatchesTakeTheirPlaces)
             SCOPED_TRACE(::testing::Message() << "column " << column << (descending ? " descending" : " ascending"));
             ResultListOrder whole;
             whole.sortBy(all, column, descending);
-            if (column == FullNameColumn && !descending)
+            if (column == FullNameColumn && !descending) {
                 ASSERT_EQ(shownBodies(whole, all),
                           std::vector<std::string>({"安北", "丁", "馨", "鑫", "鑫达", "鑫丁", "一二三四六", "一二三四五"}));
+            }
 
             ResultListOrder order;
             order.sortBy({}, column, descending);

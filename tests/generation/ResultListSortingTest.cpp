@@ -141,14 +141,22 @@ private slots:
         verifyIndicator(corvane::SimplifiedTotalColumn, Qt::AscendingOrder);
         QCOMPARE(shown(corvane::SimplifiedTotalColumn), QStringList({"30", "31", "34", "36", "40", "43", "55", "59"}));
 
-        // The score starts with the best; equal scores keep the generation order.
-        clickHeader(corvane::ScoreColumn);
-        verifyIndicator(corvane::ScoreColumn, Qt::DescendingOrder);
-        const QStringList scores = shown(corvane::ScoreColumn);
-        const QStringList numbers = shown(corvane::RowNumberColumn);
-        for (int row = 1; row < scores.size(); ++row) {
-            QVERIFY(scores[row - 1].toInt() >= scores[row].toInt());
-            if (scores[row - 1] == scores[row]) QVERIFY(numbers[row - 1].toInt() < numbers[row].toInt());
+        // The score and the recommendation after it start with the best, as numbers;
+        // equal values keep the generation order.
+        QCOMPARE(model().headerData(corvane::RecommendationColumn, Qt::Horizontal).toString(), QStringLiteral("推荐"));
+        QCOMPARE(corvane::RecommendationColumn, corvane::ScoreColumn + 1);
+        for (int column : {int(corvane::ScoreColumn), int(corvane::RecommendationColumn)}) {
+            clickHeader(column);
+            verifyIndicator(column, Qt::DescendingOrder);
+            const QStringList values = shown(column);
+            const QStringList numbers = shown(corvane::RowNumberColumn);
+            for (int row = 1; row < values.size(); ++row) {
+                QVERIFY2(values[row - 1].toInt() >= values[row].toInt(), qPrintable(values.join(' ')));
+                if (values[row - 1] == values[row]) QVERIFY(numbers[row - 1].toInt() < numbers[row].toInt());
+            }
+            clickHeader(column);
+            verifyIndicator(column, Qt::AscendingOrder);
+            QVERIFY(shown(column).first().toInt() <= shown(column).last().toInt());
         }
 
         // 编号 brings the generation order back.

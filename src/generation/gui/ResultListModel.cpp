@@ -57,9 +57,12 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ResultColumnCount) return {};
     if (role == Qt::DisplayRole) return toQString(resultColumns()[static_cast<std::size_t>(section)].title);
-    // The first click on a score puts the best names on top; texts and counts start from the smallest.
-    if (role == Qt::InitialSortOrderRole)
-        return static_cast<int>(section == ScoreColumn ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The first click on the score or the recommendation puts the best names on
+    // top; texts and counts start from the smallest.
+    if (role == Qt::InitialSortOrderRole) {
+        const bool best = section == ScoreColumn || section == RecommendationColumn;
+        return static_cast<int>(best ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
     return {};
 }
 
