@@ -170,6 +170,7 @@ BENCHMARK(BM_ResultListSort117600)
     ->Arg(corvane::FullNameColumn)
     ->Arg(corvane::SimplifiedTotalColumn)
     ->Arg(corvane::ScoreColumn)
+    ->Arg(corvane::RecommendationColumn)
     ->Arg(corvane::RowNumberColumn)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
