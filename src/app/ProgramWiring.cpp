@@ -111,7 +111,7 @@ void connectDictionary(Window* source, void (Window::*requested)(const QByteArra
     });
 }
 
-// The name viewer behind the button "查看各名称属性", over the present result list.
+// The name viewer behind the button "查看各名称属性", over the present result list in the order it shows.
 void attachNameViewer(MainWindow& window)
 {
     QObject::connect(window.controls().attributesButton, &QPushButton::clicked, &window, [&window] {
@@ -119,7 +119,7 @@ void attachNameViewer(MainWindow& window)
         sources.directory = programDataDirectory();
         sources.resultBodies = [&window] {
             const GenerationController* run = generationControllerOf(window);
-            return run ? run->resultBodies() : std::string();
+            return run ? run->model()->shownLines(BodyColumn) : std::string();
         };
         sources.favourites = favouritesOf(window);
         bool created = false;

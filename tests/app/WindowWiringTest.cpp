@@ -15,6 +15,7 @@
 #include "app/ProgramWiring.h"
 #include "content/ContentService.h"
 #include "content/ContentSiteFiles.h"
+#include "generation/CandidateName.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "gui/ApplicationSetup.h"
@@ -194,15 +195,19 @@ private slots:
         favouritesItem->trigger();
         QCOMPARE(window->windowTitle(), QStringLiteral("自选列表 (个数 1)"));
 
-        // "查看各名称属性" opens the viewer over the present result list.
+        // "查看各名称属性" opens the viewer over the present result list, in the order it shows.
         GenerationController* run = generationControllerOf(main);
         QSignalSpy finished(run, &GenerationController::runFinished);
         QVERIFY(run->rebuildResultList({gbk(QStringLiteral("美达")), gbk(QStringLiteral("美金"))}));
         QVERIFY(finished.wait(20000));
+        controls.resultList->sortByColumn(corvane::FullNameColumn, Qt::DescendingOrder);
         controls.attributesButton->click();
         auto* viewer = main.findChild<NameViewerWindow*>();
         QVERIFY(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("查看各名称属性 (当前页 1 / 总页数 1) "), 20000);
+        const std::string page = corvane::testing::readWholeFile(corvane::programDataDirectory() + "namelist.htm");
+        QVERIFY(page.find(gbk(QStringLiteral("美(mei)达(da)"))) != std::string::npos);
+        QVERIFY(page.find(gbk(QStringLiteral("美(mei)金(jin)"))) < page.find(gbk(QStringLiteral("美(mei)达(da)"))));
         QVERIFY(!viewer->previousButton()->isEnabled());
         QVERIFY(!viewer->nextButton()->isEnabled());
     }
