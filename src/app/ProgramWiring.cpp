@@ -232,6 +232,7 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
 {
     // The built-in content service answers duplicate-name queries from the registry the settings name.
     applyRegistrySetting();
+    setRegistryFileChooser([](const std::string& path) { chooseRegistryFile(path); });
     attachGenerationRun(window);
     attachResultListMenu(window);
     attachFilterWindow(window);

@@ -2,6 +2,7 @@
 
 #include "content/ContentSiteFiles.h"
 #include "platform/GbkConversion.h"
+#include "content/RegistryBackend.h"
 #include "shell/Settings.h"
 
 namespace corvane {
@@ -15,7 +16,7 @@ std::string registryFileFromSettings()
     const auto first = path.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     path = path.substr(first, path.find_last_not_of(" \t\r\n") - first + 1);
-    if (path.front() != '/') path = programDataDirectory() + path;
+    if (path.front() != '/' && !isRegistryDatabaseAddress(path)) path = programDataDirectory() + path;
     return path;
 }
 
@@ -24,6 +25,21 @@ void applyRegistrySetting()
     ContentSiteFiles files = contentSiteFiles();
     files.registryFile = registryFileFromSettings();
     setContentSiteFiles(std::move(files));
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+bool chooseRegistryFile(const std::string& path)
+{
+    const std::string gbk = utf8ToGbk(path);
+    bool kept = false;
+    if (gbkToUtf8(gbk) == path) kept = writeSetting(SettingsSection, settingKeys::RegistryFile, gbk);
+    ContentSiteFiles files = contentSiteFiles();
+    files.registryFile = kept ? registryFileFromSettings() : path;
+    setContentSiteFiles(std::move(files));
+    return kept;
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "online/gui/DuplicateQueryWindow.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,9 @@ constexpr std::string_view kQueryingTitle = "查询中,请稍等...";
 constexpr std::string_view kIntro = "软件将从全国100万公司名称中进行重名查询 (公司法规定同一省市内同行业不得重名)";
 constexpr std::string_view kPrompt = "请输入要查询的公司主体名称 (比如『岚汐』)";
 constexpr std::string_view kQueryButton = "查询";
+constexpr std::string_view kChooseRegistry = "选择公司名录文件…";
+constexpr std::string_view kChooseRegistryTitle = "选择公司名录文件";
+constexpr std::string_view kRegistryFileFilter = "公司名录文件（一行一个公司名称） (*.txt);;所有文件 (*)";
 constexpr std::string_view kTip =
     "提示:在全国范围内有重名也不一定不可以使用，公司注册时的，核名是以省市为范围，在此范围内同行业才不得重名。"
     "但是，对于知名企业，在全国范围内有保护，不得使用与其相同的名称。可用于人取名字的常用字大概在3000个左右，"
@@ -38,6 +42,14 @@ constexpr std::string_view kTooLongAfter = "个字），最多100个字，未进
 static_assert(kMaxDuplicateQueryCharacters == 100, "the too-long message names the limit");
 
 constexpr int kQuerySpacingMs = 3000;
+// While the service loads a registry, its state is asked again this often.
+constexpr int kRegistryLoadingPollMs = 500;
+
+std::function<void(const std::string&)>& registryFileChooser()
+{
+    static std::function<void(const std::string&)> choose;
+    return choose;
+}
 
 // The program-wide pre-fill of the next opening.
 QString& prefill()
@@ -59,6 +71,14 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_intro = new QLabel(toQString(kIntro), this);
     m_intro->setObjectName(QStringLiteral("intro"));
     m_intro->setWordWrap(true);
+    m_registryState = new QLabel(this);
+    m_registryState->setObjectName(QStringLiteral("registryState"));
+    m_registryState->setWordWrap(true);
+    m_registryState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_registryState->hide();
+    m_chooseRegistry = new QPushButton(toQString(kChooseRegistry), this);
+    m_chooseRegistry->setObjectName(QStringLiteral("chooseRegistry"));
+    m_chooseRegistry->hide();
     m_prompt = new QLabel(toQString(kPrompt), this);
     m_prompt->setObjectName(QStringLiteral("prompt"));
     m_input = new QLineEdit(this);
@@ -89,6 +109,10 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 10, 10, 4);
     content->addWidget(m_intro);
+    auto* registry = new QHBoxLayout;
+    registry->addWidget(m_registryState, 1);
+    registry->addWidget(m_chooseRegistry, 0, Qt::AlignTop);
+    content->addLayout(registry);
     content->addWidget(m_prompt);
     content->addLayout(query);
     content->addWidget(m_result, 1);
@@ -103,9 +127,56 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     connect(m_queryButton, &QPushButton::clicked, this, &DuplicateQueryWindow::startQuery);
     connect(m_input, &QLineEdit::returnPressed, this, &DuplicateQueryWindow::startQuery);
     connect(m_spacingTimer, &QTimer::timeout, this, [this] { m_busy = false; });
+    connect(m_chooseRegistry, &QPushButton::clicked, this, &DuplicateQueryWindow::chooseRegistryFile);
+    refreshRegistryState();
 }
 
-DuplicateQueryWindow::~DuplicateQueryWindow() { stopWorker(); }
+DuplicateQueryWindow::~DuplicateQueryWindow()
+{
+    stopWorker();
+    stopStateWorker();
+}
+
+void DuplicateQueryWindow::refreshRegistryState()
+{
+    stopStateWorker();
+    m_stateCancelled = false;
+    m_stateWorker = std::thread([this, address = registryStateAddress(contentBase())] {
+        std::string answer = fetchUrl(address, {}, &m_stateCancelled);
+        if (m_stateCancelled.load()) return;
+        // Queued to the window's thread; the window joins this thread before it is destroyed.
+        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showRegistryState(answer); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void DuplicateQueryWindow::showRegistryState(const std::string& answerGbk)
+{
+    stopStateWorker();
+    const RegistryStatus status = readRegistryStatus(answerGbk);
+    // A server that does not say (an older one, or none answering) leaves the line out.
+    m_registryState->setVisible(!status.state.empty());
+    m_registryState->setText(toQString(status.text));
+    m_chooseRegistry->setVisible(registryFileChooser() && (status.state == "none" || status.state == "refused"));
+    if (status.state == "loading") QTimer::singleShot(kRegistryLoadingPollMs, this, &DuplicateQueryWindow::refreshRegistryState);
+    emit registryStateShown();
+}
+
+void DuplicateQueryWindow::chooseRegistryFile()
+{
+    const QString file = QFileDialog::getOpenFileName(this, toQString(kChooseRegistryTitle), QString(),
+                                                      toQString(kRegistryFileFilter));
+    if (file.isEmpty() || !registryFileChooser()) return;
+    registryFileChooser()(file.toStdString());
+    refreshRegistryState();
+}
+
+void DuplicateQueryWindow::stopStateWorker()
+{
+    if (!m_stateWorker.joinable()) return;
+    m_stateCancelled = true;
+    m_stateWorker.join();
+}
 
 void DuplicateQueryWindow::takePrefill(const QString& text)
 {
@@ -204,6 +275,11 @@ bool DuplicateQueryWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 QString duplicateQueryPrefill() { return prefill(); }
+
+void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
+{
+    registryFileChooser() = std::move(choose);
+}
 
 namespace {
 

@@ -8,10 +8,16 @@
 // in the box. The request runs on a worker thread, so the window stays live
 // while it waits; a window closed meanwhile cancels the transfer (its
 // destruction waits up to about a second for that) and never hears of it.
+//
+// Above the box it says which company registry the content server answers
+// from and how many names it holds, asked when the window opens. When the
+// server has none (or refused the file), a button lets the user choose a
+// registry file for the program's own service (setRegistryFileChooser).
 
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -40,10 +46,16 @@ public:
     // Takes the opener's pre-fill: a non-empty one replaces the input; the
     // input gets the focus either way.
     void takePrefill(const QString& prefill);
+    // Asks the content server again which registry it answers from.
+    void refreshRegistryState();
+    // The button "选择公司名录文件…": a file dialog, then the chooser.
+    void chooseRegistryFile();
 
 signals:
     // The answer of a query is on screen (tests and the program's status wait on it).
     void queryFinished();
+    // The server's registry line is on screen (or hidden: the server did not say).
+    void registryStateShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,10 +63,14 @@ protected:
 
 private:
     void showAnswer(const std::string& answerGbk);
+    void showRegistryState(const std::string& answerGbk);
     void endQuery();
     void stopWorker();
+    void stopStateWorker();
 
     QLabel* m_intro = nullptr;
+    QLabel* m_registryState = nullptr;
+    QPushButton* m_chooseRegistry = nullptr;
     QLabel* m_prompt = nullptr;
     QLineEdit* m_input = nullptr;
     QPushButton* m_queryButton = nullptr;
@@ -65,7 +81,14 @@ private:
 
     std::thread m_worker;
     std::atomic<bool> m_cancelled{false};
+    std::thread m_stateWorker;
+    std::atomic<bool> m_stateCancelled{false};
 };
+
+// What the button "选择公司名录文件…" does with the chosen file (a UTF-8
+// path): the program names it in the settings and gives it to its own content
+// service. Without a chooser the button is never shown.
+void setRegistryFileChooser(std::function<void(const std::string& path)> choose);
 
 // The pre-fill of the next opening ("" for none): the right-click item of the
 // result list sets a row's body, the toolbar button clears it.
