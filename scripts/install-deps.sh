@@ -18,6 +18,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
   openbox x11-utils
+  # The installation test: the package (dpkg-shlibdeps, file), its checkers.
+  dpkg-dev file lintian desktop-file-utils appstream
   # Sources of the data generators that scripts/check-generators.sh runs (the
   # npm-based ones also need npm, which the machine's Node.js brings or not).
   python3 unicode-data opencc libopencc-data rime-essay nodejs
