@@ -9,16 +9,18 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 namespace settingKeys {
 extern const std::string_view RegistryFile;  // "公司名录文件"
 }  // namespace settingKeys
 
 // The registry file named by the settings as a UTF-8 file-system path; "" when
 // the key is absent or blank.
-std::string registryFileFromSettings();
+std::string registryFileFromSettings(const SettingsStore& settings);
 
 // Reads the key and gives the in-process content service that registry file
 // (setContentSiteFiles), keeping the version file it has. Called at start-up.
-void applyRegistrySetting();
+void applyRegistrySetting(const SettingsStore& settings);
 
 }  // namespace corvane

@@ -13,7 +13,7 @@
 #include "platform/GbkConversion.h"
 #include "shell/gui/MainWindow.h"
 #include "app/ProgramWiring.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "support/GuiTest.h"
 
 using namespace corvane;
@@ -33,12 +33,13 @@ public:
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<OwnerInputState> m_owner;
 
-    // The window over owner inputs read afresh from the settings file, as at a start.
+    // The window over owner inputs read afresh from the settings, as at a start.
     BalanceWindow* openWindow()
     {
-        m_owner = std::make_unique<OwnerInputState>();
+        m_owner = std::make_unique<OwnerInputState>(*m_settings);
         return openBalanceWindow(*m_owner);
     }
 
@@ -50,10 +51,10 @@ private:
         return found;
     }
 
-    static void clearOwnerSettings()
+    void clearOwnerSettings()
     {
         for (const auto& key : {kYearKey, kMonthKey, kDayKey, kHourKey, kSurnameKey, kGivenNameKey})
-            deleteSetting(SettingsSection, key);
+            m_settings->remove(SettingsSection, key);
     }
 
 private slots:
@@ -65,7 +66,8 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
         setUpApplication(*qApp);
-        QVERIFY(QString::fromStdString(settingsFilePath()).startsWith(m_home.path()));
+        m_settings = std::make_unique<SettingsStore>();
+        QVERIFY(QString::fromStdString(m_settings->filePath()).startsWith(m_home.path()));
     }
 
     void init() { clearOwnerSettings(); }
@@ -97,12 +99,12 @@ private slots:
 
     void keepsItsInputsInTheSettingsFile()
     {
-        writeSetting(SettingsSection, kYearKey, "59");
-        writeSetting(SettingsSection, kMonthKey, "8");
-        writeSetting(SettingsSection, kDayKey, "9");
-        writeSetting(SettingsSection, kHourKey, "15");
-        writeSetting(SettingsSection, kSurnameKey, gbk("张"));
-        writeSetting(SettingsSection, kGivenNameKey, gbk("三"));
+        m_settings->write(SettingsSection, kYearKey, "59");
+        m_settings->write(SettingsSection, kMonthKey, "8");
+        m_settings->write(SettingsSection, kDayKey, "9");
+        m_settings->write(SettingsSection, kHourKey, "15");
+        m_settings->write(SettingsSection, kSurnameKey, gbk("张"));
+        m_settings->write(SettingsSection, kGivenNameKey, gbk("三"));
         QPointer<BalanceWindow> window = openWindow();
         QCOMPARE(child<QComboBox>(window, "year")->currentText(), QStringLiteral("2008"));
         QCOMPARE(child<QComboBox>(window, "month")->currentText(), QStringLiteral("9"));
@@ -118,18 +120,18 @@ private slots:
         child<QLineEdit>(window, "givenName")->setText(QString());
         window->close();
         QTRY_VERIFY(window.isNull());
-        QCOMPARE(readSetting(SettingsSection, kYearKey, "x"), std::string("0"));
-        QCOMPARE(readSetting(SettingsSection, kMonthKey, "x"), std::string("8"));
-        QCOMPARE(readSetting(SettingsSection, kDayKey, "x"), std::string("9"));
-        QCOMPARE(readSetting(SettingsSection, kHourKey, "x"), std::string("23"));
-        QCOMPARE(readSetting(SettingsSection, kSurnameKey, "x"), gbk("欧阳"));
-        QCOMPARE(readSetting(SettingsSection, kGivenNameKey, "x"), std::string());
+        QCOMPARE(m_settings->value(SettingsSection, kYearKey, "x"), std::string("0"));
+        QCOMPARE(m_settings->value(SettingsSection, kMonthKey, "x"), std::string("8"));
+        QCOMPARE(m_settings->value(SettingsSection, kDayKey, "x"), std::string("9"));
+        QCOMPARE(m_settings->value(SettingsSection, kHourKey, "x"), std::string("23"));
+        QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, "x"), gbk("欧阳"));
+        QCOMPARE(m_settings->value(SettingsSection, kGivenNameKey, "x"), std::string());
     }
 
     void ignoresStoredIndexesOutsideTheLists()
     {
-        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
-        writeSetting(SettingsSection, kMonthKey, "abc");
+        m_settings->write(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
+        m_settings->write(SettingsSection, kMonthKey, "abc");
         BalanceWindow* window = openWindow();
         QCOMPARE(child<QComboBox>(window, "hour")->currentIndex(), 0);
         QCOMPARE(child<QComboBox>(window, "month")->currentIndex(), QDate::currentDate().month() - 1);
@@ -196,7 +198,7 @@ private slots:
 
     void opensFromTheMainWindowsFiveElementPicture()
     {
-        MainWindow mainWindow;
+        MainWindow mainWindow(*m_settings);
         attachMainWindowParts(mainWindow);
         mainWindow.show();
         QLabel* picture = nullptr;
@@ -213,10 +215,10 @@ private slots:
     // whichever window made it, and the main window's close keeps it.
     void anEditInTheBalanceWindowSurvivesTheMainWindowsClose()
     {
-        writeSetting(SettingsSection, kSurnameKey, gbk("王"));
-        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
+        m_settings->write(SettingsSection, kSurnameKey, gbk("王"));
+        m_settings->write(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
         {
-            MainWindow mainWindow;
+            MainWindow mainWindow(*m_settings);
             attachMainWindowParts(mainWindow);
             mainWindow.show();
             BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
@@ -226,14 +228,14 @@ private slots:
             QTest::keyClicks(surname, QStringLiteral("Z"));
             QCOMPARE(mainWindow.controls().ownerSurname->text(), QStringLiteral("王Z"));  // shown at once
             window->close();
-            QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+            QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, ""), gbk("王Z"));
         }
-        QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+        QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, ""), gbk("王Z"));
         // A value the balance window cannot show stays until the user picks another.
-        QCOMPARE(readSetting(SettingsSection, kHourKey, ""), std::string("24"));
+        QCOMPARE(m_settings->value(SettingsSection, kHourKey, ""), std::string("24"));
 
         // And the other way round: the main window's edit shows in an open balance window.
-        MainWindow mainWindow;
+        MainWindow mainWindow(*m_settings);
         BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
         mainWindow.controls().ownerGivenName->setText(QStringLiteral("五"));
         mainWindow.saveOwnerInputs();

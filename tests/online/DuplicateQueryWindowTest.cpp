@@ -248,7 +248,7 @@ private slots:
     void theToolbarOpenerAfterARightClickStartsEmpty()
     {
         corvane::testing::TemporaryHome home;
-        corvane::MainWindow main;
+        corvane::MainWindow main(home.settings());
         corvane::attachMainWindowParts(main);
         corvane::GenerationController* run = corvane::generationControllerOf(main);
         corvane::ResultListMenu* menu = corvane::resultListMenuOf(main);
@@ -266,12 +266,10 @@ private slots:
         m_window = main.findChild<DuplicateQueryWindow*>();
         QVERIFY(m_window && m_window->isVisible());
         QCOMPARE(input()->text(), QStringLiteral("美达易"));
-        QCOMPARE(corvane::duplicateQueryPrefill(), QStringLiteral("美达易"));
         closeWindow();
 
         m_window = corvane::openDuplicateQueryFromToolbar(&main);
         QCOMPARE(input()->text(), QString());
-        QCOMPARE(corvane::duplicateQueryPrefill(), QString());
         QTRY_VERIFY(input()->hasFocus());
         closeWindow();
     }

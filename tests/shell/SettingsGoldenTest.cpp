@@ -2,7 +2,8 @@
 // moments of the program (closing the main window, the owner inputs, the line
 // probe and menu, the article viewer) on a hand-edited file, on no file, and
 // after a save that fails where the settings lie. The golden files were written
-// by the program before its settings were read once into a store.
+// by the program when it still read and saved the file key by key; after every
+// save the store reads what the file holds.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 #include "platform/GbkConversion.h"
 #include "platform/IniFile.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 
 using namespace corvane;
@@ -60,28 +61,33 @@ std::vector<Step> programMoments()
     };
 }
 
-void apply(const Step& step)
+bool apply(SettingsStore& settings, const Step& step)
 {
     switch (step.kind) {
-    case Step::Write: writeSetting(step.section, step.entries[0].first, step.entries[0].second); break;
+    case Step::Write: return settings.write(step.section, step.entries[0].first, step.entries[0].second);
     case Step::WriteAll: {
         std::vector<IniEntry> entries;
         for (const auto& [key, value] : step.entries) entries.push_back({key, value});
-        writeSettings(step.section, entries);
-        break;
+        return settings.write(step.section, entries);
     }
-    case Step::Delete: deleteSetting(step.section, step.entries[0].first); break;
+    case Step::Delete: return settings.remove(step.section, step.entries[0].first);
     }
+    return false;
 }
 
 // Every file the sequence leaves, one block per save.
-std::string runMoments(const fs::path& file)
+std::string runMoments(SettingsStore& settings, const fs::path& file)
 {
     std::string record;
     int number = 0;
     for (const Step& step : programMoments()) {
-        apply(step);
-        record += "== save " + std::to_string(++number) + " ==\n" + readWholeFile(file) + "\n";
+        EXPECT_TRUE(apply(settings, step));
+        const std::string saved = readWholeFile(file);
+        record += "== save " + std::to_string(++number) + " ==\n" + saved + "\n";
+        for (const auto& [key, value] : step.entries)
+            EXPECT_EQ(settings.value(step.section, key, "<absent>"),
+                      readIniTextValue(saved, step.section, key, "<absent>"))
+                << "save " << number;
     }
     return record;
 }
@@ -106,14 +112,13 @@ TEST(SettingsGolden, AHandEditedFileChangesAsBefore)
     TemporaryHome home;
     const fs::path file = home.dataDirectory() / "Tavemosoft.p";
     writeWholeFile(file, kHandEdited);
-    determineSettingsFilePath();
-    compareWithGolden("hand-edited.txt", runMoments(file));
+    compareWithGolden("hand-edited.txt", runMoments(home.reopenSettings(), file));
 }
 
 TEST(SettingsGolden, AMissingFileIsMadeAsBefore)
 {
     TemporaryHome home;
-    compareWithGolden("missing.txt", runMoments(home.dataDirectory() / "Tavemosoft.p"));
+    compareWithGolden("missing.txt", runMoments(home.settings(), home.dataDirectory() / "Tavemosoft.p"));
 }
 
 TEST(SettingsGolden, ASaveThatFailsCarriesTheFileOverAsBefore)
@@ -123,9 +128,10 @@ TEST(SettingsGolden, ASaveThatFailsCarriesTheFileOverAsBefore)
     const fs::path fallback = home.root() / "config" / "Kelvimar.txt";
     writeWholeFile(primary, kHandEdited);
     writeWholeFile(fallback, gbk("[软件升级]\r\n窗口标题=Corvane\r\n[Corvane]\r\nA4=held\r\n"));
-    determineSettingsFilePath();
+    SettingsStore& settings = home.reopenSettings();
     // The file turns into something no save can replace, after it was read.
     fs::rename(primary, home.root() / "moved-away");
     fs::create_directory(primary);
-    compareWithGolden("fallback.txt", runMoments(fallback));
+    compareWithGolden("fallback.txt", runMoments(settings, fallback));
+    EXPECT_EQ(settings.filePath(), fallback.string());
 }

@@ -74,7 +74,7 @@ private slots:
 
     void theMenuOpensEachPage()
     {
-        corvane::MainWindow main;
+        corvane::MainWindow main(m_home->settings());
         corvane::attachMainWindowParts(main);
         QMenu* other = nullptr;
         for (QAction* action : main.menuBar()->actions())

@@ -24,7 +24,7 @@
 #include "generation/gui/ResultListMenu.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -110,7 +110,7 @@ private:
     std::unique_ptr<OpenedFiles> m_opened;
     std::string m_resultBodies;
 
-    std::string directory() const { return programDataDirectory(); }
+    std::string directory() const { return m_home->settings().programDataDirectory(); }
     FavouritesList favourites() const { return FavouritesList(directory(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))); }
     std::string favouritesText() const { return readWholeFile(favourites().path()); }
 
@@ -353,7 +353,7 @@ private slots:
 
     void mainWindowWiring()
     {
-        MainWindow main;
+        MainWindow main(m_home->settings());
         attachMainWindowParts(main);
         const MainWindowControls& controls = main.controls();
         controls.regionPrefix->setText(QStringLiteral("苏州"));

@@ -23,7 +23,6 @@
 #include "gui/QtText.h"
 #include "knowledge/CharacterLookups.h"
 #include "online/PageAddresses.h"
-#include "shell/Settings.h"
 
 namespace corvane {
 namespace {
@@ -70,7 +69,8 @@ QUrl addressUrl(const std::string& address)
 
 }  // namespace
 
-EvaluationWindow::EvaluationWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+EvaluationWindow::EvaluationWindow(std::string programDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_programDirectory(std::move(programDirectory))
 {
     setObjectName(QStringLiteral("EvaluationWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -201,7 +201,7 @@ void EvaluationWindow::evaluateAsAsked()
 void EvaluationWindow::startEvaluation()
 {
     EvaluationInputs inputs{boxText(m_prefix), boxText(m_body), boxText(m_suffix), wholeNameChosen(),
-                            programDataDirectory() + std::string(kReportFileName)};
+                            m_programDirectory + std::string(kReportFileName)};
     const std::string shown = inputs.wholeName ? inputs.prefix + inputs.body + inputs.suffix : inputs.body;
     setWindowTitle(toQString(std::string(kEvaluatingBefore) + shown + std::string(kEvaluatingAfter)));
     m_evaluate->setEnabled(false);
@@ -304,9 +304,9 @@ bool EvaluationWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent)
+                                       const std::string& programDirectory, QWidget* parent)
 {
-    if (!g_openWindow) g_openWindow = new EvaluationWindow(parent);
+    if (!g_openWindow) g_openWindow = new EvaluationWindow(programDirectory, parent);
     g_openWindow->openWith(prefix, body, suffix);
     return g_openWindow;
 }
