@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "online/ContentService.h"
+#include "content/ContentService.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
-#include "online/ContentService.h"
+#include "content/ContentService.h"
+#include "gui/ApplicationSetup.h"
 #include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 

@@ -11,11 +11,11 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "content/pages/ArticlePages.h"
 #include "gui/AnchorLayout.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
-#include "online/pages/ArticlePages.h"
 #include "shell/ProductInfo.h"
 #include "shell/SettingsStore.h"
 
