@@ -18,7 +18,6 @@
 
 #include "content/ContentService.h"
 #include "online/ContentBase.h"
-#include "online/DictionaryChar.h"
 #include "online/gui/DictionaryWindow.h"
 
 namespace {
@@ -54,7 +53,6 @@ corvane::DictionaryWindow& dictionaryWindow()
     static corvane::DictionaryWindow* window = [] {
         benchApplication();
         corvane::setContentBase(dictionaryService().baseUrl());
-        corvane::setDictionaryChar(std::string());
         auto* opened = new corvane::DictionaryWindow;
         opened->resize(1280, 800);
         opened->show();

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "online/ContentBase.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 
@@ -35,8 +35,9 @@ bool SiteProbe::probe(const std::string& baseUrl, std::string& answer)
 
 void SiteProbe::probeLines()
 {
-    if (m_options.useRememberedAddress) {
-        std::string remembered = readSetting(SiteSection, settingKeys::SiteAddress, "");
+    SettingsStore* settings = m_options.settings;
+    if (settings && m_options.useRememberedAddress) {
+        std::string remembered = settings->value(SiteSection, settingKeys::SiteAddress, "");
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_remembered = remembered;
@@ -52,7 +53,7 @@ void SiteProbe::probeLines()
                 m_rememberedDecision = std::move(decision);
                 return;
             }
-            if (m_options.rememberChoice && !m_cancelled) writeSetting(SiteSection, settingKeys::SiteAddress, "");
+            if (m_options.rememberChoice && !m_cancelled) settings->write(SiteSection, settingKeys::SiteAddress, "");
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -76,7 +77,8 @@ std::optional<ProbeDecision> SiteProbe::poll()
     if (m_rememberedDecision) {
         m_decision = m_rememberedDecision;
     } else if (!m_chosenLine.empty()) {
-        if (m_options.rememberChoice) writeSetting(SiteSection, settingKeys::SiteAddress, m_chosenLine);
+        if (m_options.rememberChoice && m_options.settings)
+            m_options.settings->write(SiteSection, settingKeys::SiteAddress, m_chosenLine);
         ProbeDecision decision{m_chosenLine, lineNumberOf(m_chosenLine, m_lines), {}, false};
         for (int i = 0; i < 3; ++i)
             if (m_lines.urls[i] == m_chosenLine) {

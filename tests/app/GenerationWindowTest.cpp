@@ -20,7 +20,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -89,7 +89,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         corvane::attachMainWindowParts(*m_window);
         m_controller = corvane::generationControllerOf(*m_window);
         m_controller->setSeed(1);
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(!m_controller->isRunning());
         QCOMPARE(m_controller->model()->rowCount(), 0);
         m_window.reset();
-        QCOMPARE(corvane::readSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
+        QCOMPARE(m_home->settings().value(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
                  corvane::toGbk(QStringLiteral("杭州")));
     }
 
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(refusal, QStringLiteral("为保证正常运行,请不要输入超过50个汉字.当前字数:51"));
         QCOMPARE(column(*m_controller->model(), corvane::BodyColumn),
                  QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
-        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(corvane::programDataDirectory())),
+        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(m_home->settings().programDataDirectory())),
                  QStringLiteral("美达易"));
         QVERIFY(c.generateButton->isEnabled());
         QVERIFY(c.helpButton->isEnabled());

@@ -22,7 +22,7 @@
 #include "generation/gui/ResultListMenu.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -102,7 +102,7 @@ private slots:
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
         m_opened = std::make_unique<OpenedFiles>();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), m_opened.get(), "open");
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         corvane::attachMainWindowParts(*m_window);
         m_controller = corvane::generationControllerOf(*m_window);
         m_menu = corvane::resultListMenuOf(*m_window);
@@ -227,7 +227,7 @@ private slots:
         // The export writes the names as the list shows them.
         corvane::testing::answerNextMessageBox(QMessageBox::Ok);
         m_menu->items()[9]->trigger();
-        QCOMPARE(corvane::testing::readWholeFile(corvane::programDataDirectory() + "本次生成的所有公司名.txt"),
+        QCOMPARE(corvane::testing::readWholeFile(m_home->settings().programDataDirectory() + "本次生成的所有公司名.txt"),
                  corvane::toGbk(QStringLiteral("苏州一科技\r\n苏州丁科技\r\n苏州东科技\r\n苏州乙达科技\r\n苏州安北科技\r\n"
                                                "苏州亟达科技\r\n苏州馨达科技\r\n苏州鑫达科技\r\n")));
     }

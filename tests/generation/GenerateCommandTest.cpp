@@ -9,7 +9,7 @@
 #include "generation/ExclusionList.h"
 #include "naming/NameRating.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 
@@ -22,7 +22,7 @@ class GenerateCommand : public ::testing::Test {
 protected:
     std::string archive() const
     {
-        std::ifstream file(corvane::combinationArchivePath(corvane::programDataDirectory()), std::ios::binary);
+        std::ifstream file(corvane::combinationArchivePath(m_home.settings().programDataDirectory()), std::ios::binary);
         return corvane::gbkToUtf8(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     }
 
@@ -46,7 +46,7 @@ TEST_F(GenerateCommand, CombinationPrintsTheRowsInOrderAndSavesTheArchiveOnlyWhe
     auto unsaved = runCli({"generate", "--mode", "combination", "--chars", "美\n达\t易", "--format", "tsv"});
     ASSERT_EQ(unsaved.status, 0) << unsaved.err;
     EXPECT_EQ(lines(unsaved.out).size(), 7u);
-    EXPECT_FALSE(std::filesystem::exists(corvane::combinationArchivePath(corvane::programDataDirectory())));
+    EXPECT_FALSE(std::filesystem::exists(corvane::combinationArchivePath(m_home.settings().programDataDirectory())));
 
     auto result = runCli({"generate", "--mode", "combination", "--chars", "美, 达；易", "--save-archive", "--format", "tsv"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -209,7 +209,7 @@ TEST_F(GenerateCommand, FiltersTheRunsResultWithTheOptionsOfOnePage)
 
 TEST_F(GenerateCommand, ExcludeAddsToTheListInTheDataFolder)
 {
-    const std::string directory = corvane::programDataDirectory();
+    const std::string directory = m_home.settings().programDataDirectory();
     ASSERT_TRUE(corvane::ensureExclusionFile(directory));
     std::ofstream(corvane::exclusionFilePath(directory), std::ios::binary | std::ios::app) << corvane::utf8ToGbk("达\r\n");
 

@@ -22,7 +22,7 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/GuiTest.h"
 #include "tools/FavouritesList.h"
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<OpenedFiles> m_opened;
     std::string m_resultBodies;
 
-    std::string directory() const { return programDataDirectory(); }
+    std::string directory() const { return m_home->settings().programDataDirectory(); }
     FavouritesList favourites() const { return FavouritesList(directory(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))); }
     std::string favouritesText() const { return readWholeFile(favourites().path()); }
 

@@ -14,7 +14,7 @@
 #include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "text/TextSlices.h"
 
 namespace corvane::cli {
@@ -159,8 +159,10 @@ int runGenerate(Invocation& invocation)
         return invocation.usageError("--seed must be a non-negative whole number (digits 0-9 only)");
     }
 
-    // The user's list, and the entries of --exclude for this run only.
-    request.exclusions = readExclusionList(programDataDirectory());
+    // The desktop program's data: the user's list, and the entries of --exclude for this run only.
+    const SettingsStore settings;
+    const std::string directory = settings.programDataDirectory();
+    request.exclusions = readExclusionList(directory);
     for (const std::string& text : invocation.values("--exclude"))
         for (std::string& entry : parseExclusionText(splitExcludeOption(text)))
             request.exclusions.push_back(std::move(entry));
@@ -168,7 +170,6 @@ int runGenerate(Invocation& invocation)
     std::vector<std::string> comboChars;
     if (request.mode == GenerationMode::Combination) {
         if (request.nameLength == 4) return invocation.fail(std::string(generation::kCombinationLengthMessage));
-        const std::string directory = programDataDirectory();
         // Without --chars the text is what the window would open with. The
         // archive is the window's: only --save-archive writes it, and only
         // characters that make a run.

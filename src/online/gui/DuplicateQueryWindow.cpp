@@ -51,13 +51,6 @@ std::function<void(const std::string&)>& registryFileChooser()
     return choose;
 }
 
-// The program-wide pre-fill of the next opening.
-QString& prefill()
-{
-    static QString text;
-    return text;
-}
-
 // The box shows lines; the program's texts end theirs with CR LF.
 QString shownLines(std::string_view gbk) { return toQString(gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -274,8 +267,6 @@ bool DuplicateQueryWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString duplicateQueryPrefill() { return prefill(); }
-
 void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
 {
     registryFileChooser() = std::move(choose);
@@ -283,7 +274,8 @@ void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
 
 namespace {
 
-DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
+// `prefill` ("" for none) goes into the box.
+DuplicateQueryWindow* showDuplicateQueryWindow(const QString& prefill, QWidget* parent)
 {
     // A closed window may still await its deletion: open a new one then.
     static QPointer<DuplicateQueryWindow> open;
@@ -294,7 +286,7 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
     open->show();
     open->raise();
     open->activateWindow();
-    open->takePrefill(prefill());
+    open->takePrefill(prefill);
     return open;
 }
 
@@ -302,14 +294,12 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
 
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent)
 {
-    prefill() = body;
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(body, parent);
 }
 
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent)
 {
-    prefill().clear();
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(QString(), parent);
 }
 
 }  // namespace corvane

@@ -90,15 +90,11 @@ private:
 // service. Without a chooser the button is never shown.
 void setRegistryFileChooser(std::function<void(const std::string& path)> choose);
 
-// The pre-fill of the next opening ("" for none): the right-click item of the
-// result list sets a row's body, the toolbar button clears it.
-QString duplicateQueryPrefill();
-
 // The right-click item: opens the window (or brings the open one to the front)
-// with `body` as the pre-fill. It deletes itself on close.
+// with the row's `body` in the box. It deletes itself on close.
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent = nullptr);
-// The toolbar button: clears the pre-fill, then opens the window; a new window
-// starts empty, an open one keeps its text.
+// The toolbar button: opens the window without a pre-fill; a new window starts
+// empty, an open one keeps its text.
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent = nullptr);
 
 }  // namespace corvane

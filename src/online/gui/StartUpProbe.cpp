@@ -12,8 +12,8 @@ constexpr int kPollMilliseconds = 10;
 
 }  // namespace
 
-StartUpProbe::StartUpProbe(ContentLines lines, QObject* parent)
-    : QObject(parent), m_lines(std::move(lines)), m_timer(new QTimer(this))
+StartUpProbe::StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_lines(std::move(lines)), m_settings(settings), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("startUpProbe"));
     m_timer->setInterval(kPollMilliseconds);
@@ -31,7 +31,9 @@ StartUpProbe::~StartUpProbe()
 void StartUpProbe::start()
 {
     if (m_probe) return;
-    m_probe = std::make_unique<SiteProbe>(m_lines);
+    SiteProbe::Options options;
+    options.settings = &m_settings;
+    m_probe = std::make_unique<SiteProbe>(m_lines, options);
     m_probe->start();
     m_timer->start();
 }

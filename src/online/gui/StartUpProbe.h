@@ -20,7 +20,8 @@ namespace corvane {
 class StartUpProbe : public QObject {
     Q_OBJECT
 public:
-    StartUpProbe(ContentLines lines, QObject* parent = nullptr);
+    // The probe remembers its choice in `settings`, which must outlive it.
+    StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent = nullptr);
     // Waits for the version-file thread and gives up a probe still running.
     ~StartUpProbe() override;
 
@@ -45,6 +46,7 @@ private:
     void readVersionText();
 
     ContentLines m_lines;
+    SettingsStore& m_settings;
     std::unique_ptr<SiteProbe> m_probe;
     QTimer* m_timer;
     QThread* m_reader = nullptr;
