@@ -201,7 +201,7 @@ private slots:
 
         DictionaryWindow* dictionary = keep(openDictionaryWindow(gbk("王")));
         QTRY_VERIFY_WITH_TIMEOUT(dictionary->view()->url().toString().endsWith("P20111229/html3/13280.html"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(renderedText(dictionary->view()).contains(QStringLiteral("wang")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderedText(dictionary->view()).contains(QStringLiteral("wáng")), 20000);
         const QString dictionaryText = renderedText(dictionary->view());
         QVERIFY2(dictionaryText.contains(QStringLiteral("王")) && dictionaryText.contains(QStringLiteral("土")),
                  qPrintable(dictionaryText.left(400)));
