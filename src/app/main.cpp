@@ -2,6 +2,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
+#include "gui/BackgroundJob.h"
 #include "online/ContentService.h"
 #include "shell/gui/MainWindow.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
                      Qt::QueuedConnection);
     window.show();
     const int result = application.exec();
+    // No worker outlives the program: every window's job still working is cancelled and joined.
+    corvane::waitForBackgroundJobs();
     // The built-in content service started with the start-up tasks.
     corvane::stopLocalContentService();
     return result;

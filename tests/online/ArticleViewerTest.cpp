@@ -13,6 +13,7 @@
 #include "online/ContentBase.h"
 #include "online/ContentService.h"
 #include "online/ContentSiteFiles.h"
+#include "gui/BackgroundJob.h"
 #include "online/gui/ArticleViewer.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
@@ -80,6 +81,20 @@ private slots:
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* viewer = qobject_cast<ArticleViewer*>(window)) closeViewer(viewer);
+    }
+
+    // Closed before its rows arrive, the viewer takes none and has no worker left.
+    void closingBeforeTheListIsFilledTakesNoRows()
+    {
+        ArticleViewer* viewer = openArticleViewer();
+        QVERIFY(viewer->isFilling());
+        QSignalSpy filled(viewer, &ArticleViewer::listFilled);
+        QPointer<ArticleViewer> closing(viewer);
+        viewer->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(filled.count(), 0);
+        QCOMPARE(readSetting(SettingsSection, kRowKey, "absent"), std::string("absent"));
     }
 
     void firstOpeningShowsTheFirstArticleAndStoresRowZero()

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QWebEngineView>
+#include <QPointer>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
 #include "generation/gui/GenerationController.h"
+#include "gui/BackgroundJob.h"
 #include "generation/gui/ResultListMenu.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
@@ -214,6 +216,20 @@ private slots:
         QCOMPARE(window->currentPage(), std::size_t(1));
         QCOMPARE(window->focusWidget(), window->nextButton());
         QVERIFY(!window->previousButton()->isEnabled());
+    }
+
+    // Closed while its first page builds, the viewer takes no page and has no worker left.
+    void closingWhileAPageBuildsShowsNothing()
+    {
+        m_resultBodies = resultBodies(50);
+        NameViewerWindow* window = openNameViewer(sources());
+        QVERIFY(window->isBuilding());
+        QSignalSpy shown(window, &NameViewerWindow::namePageShown);
+        QPointer<NameViewerWindow> closing(window);
+        window->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(shown.count(), 0);
     }
 
     void linksAddLookUpAndRemove()

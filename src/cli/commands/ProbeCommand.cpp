@@ -66,7 +66,7 @@ int runProbe(Invocation& invocation)
     options.useRememberedAddress = false;
     options.rememberChoice = false;
     SiteProbe probe(linesFor(invocation), options);
-    ProbeDecision decision = probe.waitForDecision();
+    ProbeDecision decision = probe.decide();
     for (int line = 1; line <= 3; ++line) {
         LineProbeState state = probe.lineState(line);
         const std::string& url = probe.lines().urls[line - 1];
@@ -97,7 +97,7 @@ int runUpdateCheck(Invocation& invocation)
         SiteProbe::Options options;
         options.rememberChoice = false;
         SiteProbe probe(linesFor(invocation), options);
-        versionText = probe.waitForDecision().versionText;
+        versionText = probe.decide().versionText;
     }
     VersionFileValues values = readVersionFile(versionText, ProductVersion);
     UpdateDecision decision = checkForUpdate(values.latestVersion, ProductVersion, true, false);

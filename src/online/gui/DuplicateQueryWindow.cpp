@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/DuplicateQueryRequest.h"
@@ -81,6 +82,7 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_spacingTimer->setObjectName(QStringLiteral("spacingTimer"));
     m_spacingTimer->setSingleShot(true);
     m_spacingTimer->setInterval(kQuerySpacingMs);
+    m_query = new BackgroundJob(this);
 
     auto* query = new QHBoxLayout;
     query->addWidget(m_input, 1);
@@ -105,7 +107,7 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     connect(m_spacingTimer, &QTimer::timeout, this, [this] { m_busy = false; });
 }
 
-DuplicateQueryWindow::~DuplicateQueryWindow() { stopWorker(); }
+DuplicateQueryWindow::~DuplicateQueryWindow() { m_query->stop(); }
 
 void DuplicateQueryWindow::takePrefill(const QString& text)
 {
@@ -148,20 +150,13 @@ void DuplicateQueryWindow::runDuplicateQuery()
         return;
     }
 
-    stopWorker();  // the last one has delivered its answer already
-    m_cancelled = false;
-    m_worker = std::thread([this, address = duplicateQueryAddress(contentBase(), key)] {
-        std::string answer = fetchUrl(address, {}, &m_cancelled);
-        if (m_cancelled.load()) return;
-        // Queued to the window's thread; the window joins this thread before it is destroyed.
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showAnswer(answer); },
-                                  Qt::QueuedConnection);
-    });
+    m_query->start([address = duplicateQueryAddress(contentBase(), key)](
+                       JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                   [this](const std::string& answer) { showAnswer(answer); });
 }
 
 void DuplicateQueryWindow::showAnswer(const std::string& answerGbk)
 {
-    stopWorker();
     QPalette palette = m_result->palette();
     palette.setColor(QPalette::Text, Qt::black);
     m_result->setPalette(palette);
@@ -180,17 +175,12 @@ void DuplicateQueryWindow::endQuery()
     setWindowTitle(toQString(kTitle));
 }
 
-void DuplicateQueryWindow::stopWorker()
-{
-    if (!m_worker.joinable()) return;
-    m_cancelled = true;
-    m_worker.join();
-}
-
 void DuplicateQueryWindow::closeEvent(QCloseEvent* event)
 {
     m_spacingTimer->stop();
     m_busy = false;
+    m_query->stop();
+    endQuery();
     QWidget::closeEvent(event);
 }
 

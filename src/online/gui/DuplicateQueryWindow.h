@@ -5,15 +5,13 @@
 // Queries are at least 3 seconds apart, whatever the answer time: a click
 // within 3 seconds of the last query only gets a message. The text is cleaned
 // of digits, letters and marks before it is sent, and the cleaned text stays
-// in the box. The request runs on a worker thread, so the window stays live
-// while it waits; a window closed meanwhile cancels the transfer (its
-// destruction waits up to about a second for that) and never hears of it.
+// in the box. The request runs on the window's background job, so the window
+// stays live while it waits; a window closed meanwhile cancels the transfer
+// (closing waits up to about a second for that) and never hears of it.
 
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +21,8 @@ class QStatusBar;
 class QTimer;
 
 namespace corvane {
+
+class BackgroundJob;
 
 class DuplicateQueryWindow : public QWidget {
     Q_OBJECT
@@ -52,7 +52,6 @@ protected:
 private:
     void showAnswer(const std::string& answerGbk);
     void endQuery();
-    void stopWorker();
 
     QLabel* m_intro = nullptr;
     QLabel* m_prompt = nullptr;
@@ -62,9 +61,7 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QTimer* m_spacingTimer = nullptr;
     bool m_busy = false;
-
-    std::thread m_worker;
-    std::atomic<bool> m_cancelled{false};
+    BackgroundJob* m_query = nullptr;
 };
 
 // The pre-fill of the next opening ("" for none): the right-click item of the
