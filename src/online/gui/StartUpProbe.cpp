@@ -14,6 +14,8 @@ StartUpProbe::StartUpProbe(ContentLines lines, QObject* parent)
 // The job reads the probe: it ends before the probe goes.
 StartUpProbe::~StartUpProbe() { m_job->stop(); }
 
+void StartUpProbe::stop() { m_job->stop(); }
+
 void StartUpProbe::start()
 {
     if (m_probe) return;

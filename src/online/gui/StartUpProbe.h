@@ -24,6 +24,8 @@ public:
 
     // Starts the probe; a second call does nothing.
     void start();
+    // Ends a probe in progress (the program closes): nothing of it arrives afterwards.
+    void stop();
 
     bool isDecided() const { return m_decision.has_value(); }
     const std::optional<ProbeDecision>& decision() const { return m_decision; }
