@@ -2,7 +2,7 @@
 
 #include "BenchApplication.h"
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 
 QApplication& benchApplication()
 {

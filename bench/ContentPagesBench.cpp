@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "content/pages/ContentPages.h"
 #include "knowledge/CharacterLookups.h"
-#include "online/pages/ContentPages.h"
 #include "platform/GbkConversion.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include "online/ContentService.h"
+#include "content/ContentService.h"
 
 namespace {
 

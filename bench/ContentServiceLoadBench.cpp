@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "online/ContentHttp.h"
-#include "online/ContentRoutes.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
-#include "online/HttpClients.h"
+#include "content/ContentHttp.h"
+#include "content/ContentRoutes.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
+#include "content/HttpClients.h"
 
 namespace {
 

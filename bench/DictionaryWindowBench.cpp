@@ -16,8 +16,8 @@
 #include <mutex>
 #include <string>
 
+#include "content/ContentService.h"
 #include "online/ContentBase.h"
-#include "online/ContentService.h"
 #include "online/DictionaryChar.h"
 #include "online/gui/DictionaryWindow.h"
 

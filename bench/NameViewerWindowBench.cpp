@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 #include "platform/GbkConversion.h"
 #include "text/TextSlices.h"
 #include "tools/gui/NameListView.h"

@@ -21,11 +21,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/CompanyRegistry.h"
+#include "content/DuplicateQueryAnswer.h"
+#include "content/RegistryFileLoad.h"
 #include "generation/AutoModes.h"
 #include "platform/GbkConversion.h"
-#include "registration/CompanyRegistry.h"
-#include "registration/DuplicateQueryAnswer.h"
-#include "registration/RegistryFileLoad.h"
 #include "registration/RegistrationWords.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationSetup.h"
 #include "generation/CombinationMode.h"
 #include "generation/FilterConditions.h"
 #include "generation/ResultListActions.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
-#include "online/ContentService.h"
+#include "content/ContentService.h"
+#include "gui/ApplicationSetup.h"
 #include "online/gui/StartUpProbe.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"

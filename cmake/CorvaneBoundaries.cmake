@@ -3,18 +3,26 @@
 #
 # The rooms of a source tree (paths below src/):
 #   core     every area folder outside its gui/ and cli/: plain C++
+#   client   online/ outside gui/: the content client (a part of the core)
+#   service  content/ outside pages/: the content service (a part of the core)
+#   pages    content/pages/: the service's pages (a part of the core)
 #   windows  <area>/gui/: the windows of one area
 #   shared   gui/: what every window may use
 #   app      app/: the one place that knows every window
 #
 # Includes, in any spelling (<> or "", blanks around #, a leading src/ or ../):
-#   the core includes no window code (shared, windows, app);
+#   the core includes no window code (shared, windows, app) and no Qt header;
 #   an area's windows include neither another area's windows nor app;
-#   the shared services include neither an area's windows nor app.
+#   the shared services include neither an area's windows nor app;
+#   the client and its windows never include the service, nor the service the client;
+#   the pages include neither the service nor the client.
 # Links, along the whole chain:
 #   no core library reaches Qt, the shared services, an area's windows or app;
 #   an area's windows reach neither another area's windows nor app;
-#   the shared services reach neither an area's windows nor app.
+#   the shared services reach neither an area's windows nor app;
+#   the client library never reaches the service, nor the service the client;
+#   corvane_core and what it gathers reach neither the client nor the service
+#   (only the programs that use them link them).
 
 # The room of a path below src/ ("core", "shared", "app" or "windows:<area>").
 function(corvane_room_of relative out)
@@ -24,6 +32,12 @@ function(corvane_room_of relative out)
     set(room shared)
   elseif(relative MATCHES "^([a-z_]+)/gui/")
     set(room "windows:${CMAKE_MATCH_1}")
+  elseif(relative MATCHES "^online/")
+    set(room client)
+  elseif(relative MATCHES "^content/pages/")
+    set(room pages)
+  elseif(relative MATCHES "^content/")
+    set(room service)
   else()
     set(room core)
   endif()
@@ -33,8 +47,15 @@ endfunction()
 # Why a file of room `from` may not include a file of room `to`; empty when it may.
 function(corvane_include_refusal from to out)
   set(why "")
-  if(from STREQUAL "core" AND NOT to STREQUAL "core")
+  set(plain "^(core|client|service|pages)$")
+  if(from MATCHES "${plain}" AND NOT to MATCHES "${plain}")
     set(why "the core includes no window code")
+  elseif((from STREQUAL "client" OR from STREQUAL "windows:online") AND to STREQUAL "service")
+    set(why "the content client and its windows never include the content service (src/content/)")
+  elseif(from STREQUAL "service" AND to STREQUAL "client")
+    set(why "the content service never includes the content client (src/online/)")
+  elseif(from STREQUAL "pages" AND (to STREQUAL "service" OR to STREQUAL "client"))
+    set(why "the service's pages include neither the service nor the client")
   elseif(from MATCHES "^windows:" AND to STREQUAL "app")
     set(why "an area's windows never include the program's wiring (src/app/)")
   elseif(from MATCHES "^windows:" AND to MATCHES "^windows:" AND NOT to STREQUAL from)
@@ -61,6 +82,9 @@ function(corvane_check_includes source_root)
         continue()
       endif()
       set(included "${CMAKE_MATCH_1}")
+      if(from MATCHES "^(core|client|service|pages)$" AND included MATCHES "^Q[A-Za-z0-9]*(/|$)")
+        message(FATAL_ERROR "Boundary: src/${relative} includes ${included}: the core is plain C++ and includes no Qt header.")
+      endif()
       # A path relative to the including file names the file it reaches.
       if(EXISTS ${folder}/${included})
         get_filename_component(target ${folder}/${included} ABSOLUTE)
@@ -151,6 +175,21 @@ function(corvane_check_links)
         corvane_refuse_link(${library} "^${other}$" "an area's windows never use another area's windows")
       endif()
     endforeach()
+  endforeach()
+  if(TARGET corvane_online)
+    corvane_refuse_link(corvane_online "^corvane_content$"
+      "the content client never links the content service")
+  endif()
+  if(TARGET corvane_content)
+    corvane_refuse_link(corvane_content "^corvane_online$|LIBCURL|^CURL::|curl"
+      "the content service never links the content client nor libcurl")
+  endif()
+  get_property(gathered GLOBAL PROPERTY CORVANE_GATHERED_LIBRARIES)
+  foreach(library corvane_core ${gathered})
+    if(TARGET ${library})
+      corvane_refuse_link(${library} "^corvane_online$|^corvane_content$|^corvane_content_pages$"
+        "corvane_core holds neither the content client nor the service; who uses them links them")
+    endif()
   endforeach()
   if(TARGET corvane_gui_common)
     corvane_refuse_link(corvane_gui_common "^corvane_[a-z_]+_gui$|^corvane_app$"

@@ -2,16 +2,23 @@
 
 set_property(GLOBAL PROPERTY CORVANE_CORE_LIBRARIES "")
 
-# corvane_core_library(NAME sources... [DEPENDS libs...])
-# A plain C++ library of one subsystem. It is linked into corvane_core.
+set_property(GLOBAL PROPERTY CORVANE_GATHERED_LIBRARIES "")
+
+# corvane_core_library(NAME sources... [SEPARATE] [DEPENDS libs...])
+# A plain C++ library of one subsystem. It is linked into corvane_core, unless
+# SEPARATE: then only the programs and libraries that use it link it (the
+# content client and service, whose network libraries most commands never need).
 function(corvane_core_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE" "" "DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${CORVANE_SOURCE_TREE})
   if(ARG_DEPENDS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY CORVANE_CORE_LIBRARIES ${name})
+  if(NOT ARG_SEPARATE)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_GATHERED_LIBRARIES ${name})
+  endif()
 endfunction()
 
 # corvane_gui_library(AREA sources...)
@@ -27,9 +34,10 @@ function(corvane_gui_library area)
   set_property(GLOBAL APPEND PROPERTY CORVANE_GUI_AREAS ${area})
 endfunction()
 
-# Builds corvane_core from the subsystem libraries (CorvaneBoundaries.cmake keeps Qt out of them).
+# Builds corvane_core from the subsystem libraries but the separate ones
+# (CorvaneBoundaries.cmake keeps Qt out of them).
 function(corvane_finish_core)
-  get_property(libraries GLOBAL PROPERTY CORVANE_CORE_LIBRARIES)
+  get_property(libraries GLOBAL PROPERTY CORVANE_GATHERED_LIBRARIES)
   add_library(corvane_core STATIC ${CORVANE_SOURCE_TREE}/CoreLibrary.cpp)
   target_include_directories(corvane_core PUBLIC ${CORVANE_SOURCE_TREE})
   target_link_libraries(corvane_core PUBLIC ${libraries})

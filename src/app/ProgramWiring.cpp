@@ -9,6 +9,9 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "balance/gui/BalanceWindow.h"
+#include "classics/ClassicSource.h"
+#include "content/ContentService.h"
+#include "content/RegistrySetting.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "generation/ExclusionList.h"
 #include "generation/ResultListActions.h"
@@ -18,8 +21,6 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
-#include "online/ContentService.h"
-#include "online/RegistrySetting.h"
 #include "online/gui/DictionaryWindow.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "online/gui/LineMenu.h"
@@ -154,7 +155,9 @@ void attachEvaluationOpener(MainWindow& window)
 {
     QObject::connect(resultListMenuOf(window), &ResultListMenu::evaluationRequested, &window,
                      [&window](const QString& prefix, const QString& body, const QString& suffix) {
-                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window);
+                         std::optional<ClassicSource> source = generationControllerOf(window)->classicSourceOf(toGbk(body));
+                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window,
+                                              source ? classicSourceHtml(ClassicLines::builtIn(), *source) : std::string());
                      });
 }
 

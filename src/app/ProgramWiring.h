@@ -2,7 +2,7 @@
 // The one place that knows every window: it attaches the windows of each area
 // to a main window and connects what they report to what the main window shows.
 
-#include "online/ContentService.h"
+#include "content/ContentService.h"
 
 namespace corvane {
 

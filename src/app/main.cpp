@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "app/ApplicationSetup.h"
 #include "app/ProgramWiring.h"
+#include "content/ContentService.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
-#include "online/ContentService.h"
 #include "shell/gui/MainWindow.h"
 
 int main(int argc, char* argv[])

@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "classics/ClassicSource.h"
 
 namespace corvane {
 
@@ -52,8 +55,13 @@ public:
     void appendField(std::initializer_list<std::string_view> pieces);
     void reserve(std::size_t bytes) { m_text.reserve(bytes); }
 
+    // The line a classics body was taken from; none for the other modes.
+    const std::optional<ClassicSource>& source() const { return m_source; }
+    void setSource(const std::optional<ClassicSource>& source) { m_source = source; }
+
 private:
     std::string m_text;
+    std::optional<ClassicSource> m_source;
     std::array<std::uint32_t, ResultColumnCount> m_ends{};
     int m_fields = 0;
 };

@@ -58,6 +58,20 @@ std::string noProxyList()
     return list;
 }
 
+// Keeps the value of a "Server:" header line (the last one, after any redirect).
+std::size_t keepServerHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (startsWithIgnoringCase(line, "server:")) {
+        line.remove_prefix(7);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+        *static_cast<std::string*>(user) = std::string(line);
+    }
+    return bytes;
+}
+
 void initialiseCurlOnce()
 {
     static std::once_flag once;
@@ -119,6 +133,28 @@ std::string fetchUrl(const std::string& url, const FetchLimits& limits, const st
     CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK || transfer.tooLarge) return {};
     return std::move(transfer.body);
+}
+
+std::string fetchServerHeader(const std::string& url, const FetchLimits& limits)
+{
+    if (!isWebAddress(url)) return {};
+    initialiseCurlOnce();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) return {};
+    std::string server;
+    const std::string noProxy = noProxyList();
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, keepServerHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &server);
+    if (curl_easy_perform(handle) != CURLE_OK) return {};
+    return server;
 }
 
 }  // namespace corvane

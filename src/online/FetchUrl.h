@@ -34,4 +34,8 @@ bool isWebAddress(std::string_view url);
 std::string fetchUrl(const std::string& url, const FetchLimits& limits = {},
                      const std::atomic<bool>* cancelled = nullptr);
 
+// The "Server" header of the answer to a HEAD request of `url` (whatever its
+// status, no redirect followed); "" when no answer came or it named no server.
+std::string fetchServerHeader(const std::string& url, const FetchLimits& limits = {});
+
 }  // namespace corvane

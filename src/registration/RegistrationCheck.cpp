@@ -19,7 +19,7 @@ const std::string_view kRuleStandardCharacters = "《企业名称登记管理规
 const std::string_view kRuleLettersDigits =
     "《企业名称登记管理规定》第五条：企业名称应当使用规范汉字；《企业名称禁限用规则》（2017）限制使用拉丁字母和阿拉伯数字";
 const std::string_view kRuleComposition =
-    "《企业名称登记管理规定》第六条：企业名称依次由行政区划名称、字号、行业或者经营特点、组织形式组成";
+    "《企业名称登记管理规定》第六条：企业名称由行政区划名称、字号、行业或者经营特点、组织形式组成";
 const std::string_view kRuleDivision =
     "《企业名称登记管理规定》第七条：行政区划名称应当是县级以上地方行政区划名称，开发区等区域名称不得单独使用";
 const std::string_view kRuleBodyLength = "《企业名称登记管理规定》第八条：字号应当由两个以上汉字组成";

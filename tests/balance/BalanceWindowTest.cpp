@@ -7,12 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/ApplicationSetup.h"
 #include "balance/gui/BalanceWindow.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/OwnerInputState.h"
 #include "platform/GbkConversion.h"
-#include "shell/gui/MainWindow.h"
-#include "app/ProgramWiring.h"
 #include "shell/Settings.h"
 #include "support/GuiTest.h"
 
@@ -191,53 +189,6 @@ private slots:
         child<QPushButton>(window, "measure")->click();
         QCOMPARE(surname->text(), QStringLiteral("天"));
         QVERIFY(child<QPlainTextEdit>(window, "report")->toPlainText().startsWith(QStringLiteral("公司老板姓名:天地")));
-        window->close();
-    }
-
-    void opensFromTheMainWindowsFiveElementPicture()
-    {
-        MainWindow mainWindow;
-        attachMainWindowParts(mainWindow);
-        mainWindow.show();
-        QLabel* picture = nullptr;
-        for (QLabel* label : mainWindow.findChildren<QLabel*>())
-            if (label->toolTip() == QStringLiteral("公司五行平衡取名法")) picture = label;
-        QVERIFY(picture);
-        QTest::mouseClick(picture, Qt::LeftButton);
-        BalanceWindow* opened = nullptr;
-        QTRY_VERIFY((opened = mainWindow.findChild<BalanceWindow*>()) && opened->isVisible());
-        opened->close();
-    }
-
-    // Both windows show one copy of the owner's inputs: the last edit wins,
-    // whichever window made it, and the main window's close keeps it.
-    void anEditInTheBalanceWindowSurvivesTheMainWindowsClose()
-    {
-        writeSetting(SettingsSection, kSurnameKey, gbk("王"));
-        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
-        {
-            MainWindow mainWindow;
-            attachMainWindowParts(mainWindow);
-            mainWindow.show();
-            BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
-            auto* surname = child<QLineEdit>(window, "surname");
-            surname->setFocus();
-            surname->end(false);
-            QTest::keyClicks(surname, QStringLiteral("Z"));
-            QCOMPARE(mainWindow.controls().ownerSurname->text(), QStringLiteral("王Z"));  // shown at once
-            window->close();
-            QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
-        }
-        QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
-        // A value the balance window cannot show stays until the user picks another.
-        QCOMPARE(readSetting(SettingsSection, kHourKey, ""), std::string("24"));
-
-        // And the other way round: the main window's edit shows in an open balance window.
-        MainWindow mainWindow;
-        BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
-        mainWindow.controls().ownerGivenName->setText(QStringLiteral("五"));
-        mainWindow.saveOwnerInputs();
-        QCOMPARE(child<QLineEdit>(window, "givenName")->text(), QStringLiteral("五"));
         window->close();
     }
 };

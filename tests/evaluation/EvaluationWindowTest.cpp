@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
 #include "evaluation/gui/EvaluationRun.h"
 #include "evaluation/gui/EvaluationWindow.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
 #include "online/ContentBase.h"
 #include "platform/GbkConversion.h"

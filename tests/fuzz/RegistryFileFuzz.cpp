@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "content/CompanyRegistry.h"
+#include "content/RegistryFileText.h"
 #include "platform/GbkConversion.h"
-#include "registration/CompanyRegistry.h"
 #include "registration/GbkCharacters.h"
-#include "registration/RegistryFileText.h"
 
 namespace {
 

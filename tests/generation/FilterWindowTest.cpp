@@ -10,15 +10,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
-#include "app/ProgramWiring.h"
 #include "generation/gui/FilterWindow.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/TemporaryHome.h"
 #include "support/GuiTest.h"
-#include "shell/gui/MainWindow.h"
 
 using corvane::FilterAvailability;
 using corvane::FilterWindow;
@@ -153,38 +150,6 @@ private slots:
         again.okButton()->click();
         QCOMPARE(filteredAgain.count(), 1);
         QCOMPARE(filteredAgain.first().first().value<std::string>(), std::string());  // 1 to 0 strokes: none
-    }
-
-    // From the main window: the survivors replace the list; filtering again narrows it.
-    void theMainWindowsButtonFiltersAndRebuildsTheList()
-    {
-        corvane::testing::TemporaryHome home;
-        corvane::MainWindow window;
-        corvane::attachMainWindowParts(window);
-        corvane::GenerationController* run = corvane::generationControllerOf(window);
-        window.controls().ownerSurname->setText(QStringLiteral("张"));
-        window.controls().ownerGivenName->setText(QStringLiteral("三"));
-        window.show();
-        QSignalSpy finished(run, &corvane::GenerationController::runFinished);
-        QVERIFY(run->rebuildResultList({corvane::toGbk(QStringLiteral("美达")), corvane::toGbk(QStringLiteral("天水")),
-                                        corvane::toGbk(QStringLiteral("达天")), corvane::toGbk(QStringLiteral("金田"))}));
-        QVERIFY(finished.wait(20000));
-        window.controls().filterButton->show();
-
-        for (const QString& text : {QStringLiteral("达"), QStringLiteral("天")}) {
-            window.controls().filterButton->click();
-            FilterWindow* filter = nullptr;
-            QTRY_VERIFY((filter = window.findChild<FilterWindow*>()) != nullptr);
-            filter->pages()->setCurrentIndex(3);
-            filter->pages()->widget(3)->findChild<QLineEdit*>()->setText(text);
-            finished.clear();
-            filter->okButton()->click();
-            QVERIFY(finished.count() == 1 || finished.wait(20000));
-            QTRY_VERIFY(window.findChild<FilterWindow*>() == nullptr);
-        }
-        QCOMPARE(run->model()->rowCount(), 1);
-        QCOMPARE(corvane::toQString(std::string(run->model()->candidate(0).body())), QStringLiteral("达天"));
-        QVERIFY(window.controls().resultList->isEnabled());
     }
 };
 

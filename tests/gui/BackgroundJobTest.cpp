@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
 
 using corvane::BackgroundJob;

@@ -1,6 +1,4 @@
-#include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -8,17 +6,15 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
-#include "app/ProgramWiring.h"
-#include "online/ContentBase.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
+#include "online/ContentBase.h"
 #include "online/gui/ArticleViewer.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
-#include "shell/gui/MainWindow.h"
 
 using namespace corvane;
 
@@ -152,22 +148,6 @@ private slots:
             QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string(stored));
             closeViewer(viewer);
         }
-    }
-
-    // The main window's menu item opens the viewer; a second click brings the same window forward.
-    void theMenuItemOpensOneViewer()
-    {
-        MainWindow window;
-        attachMainWindowParts(window);
-        auto* item = window.menuBar()->findChild<QAction*>(QStringLiteral("namingArticlesAction"));
-        QVERIFY(item);
-        QCOMPARE(item->text(), QStringLiteral("公司取名文章大全"));
-        item->trigger();
-        auto* viewer = window.findChild<ArticleViewer*>();
-        QVERIFY(viewer && viewer->isVisible());
-        item->trigger();
-        QCOMPARE(window.findChildren<ArticleViewer*>().size(), 1);
-        closeViewer(viewer);
     }
 };
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
+#include "content/RegistrySetting.h"
 #include "online/DuplicateQueryRequest.h"
 #include "online/FetchUrl.h"
-#include "online/RegistrySetting.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTableView>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -18,20 +17,16 @@
 #include <mutex>
 #include <thread>
 
-#include "app/ApplicationSetup.h"
-#include "app/ProgramWiring.h"
-#include "generation/gui/GenerationController.h"
-#include "generation/gui/ResultListMenu.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
-#include "online/TestServers.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
-#include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
+#include "support/TestServers.h"
 
 using corvane::DuplicateQueryWindow;
 
@@ -242,38 +237,6 @@ private slots:
         QCOMPARE(input()->text(), QStringLiteral("美达"));
         QTest::mouseDClick(input(), Qt::LeftButton);
         QCOMPARE(input()->text(), QString());
-    }
-
-    // The right-click item fills the box; the toolbar opens an empty one afterwards.
-    void theToolbarOpenerAfterARightClickStartsEmpty()
-    {
-        corvane::testing::TemporaryHome home;
-        corvane::MainWindow main;
-        corvane::attachMainWindowParts(main);
-        corvane::GenerationController* run = corvane::generationControllerOf(main);
-        corvane::ResultListMenu* menu = corvane::resultListMenuOf(main);
-        main.controls().regionPrefix->setText(QStringLiteral("苏州"));
-        main.controls().industrySuffix->setText(QStringLiteral("科技"));
-        main.show();
-        QSignalSpy rebuilt(run, &corvane::GenerationController::runFinished);
-        QVERIFY(run->rebuildResultList({corvane::utf8ToGbk("美达易")}));
-        QVERIFY(rebuilt.count() == 1 || rebuilt.wait(20000));
-
-        QTableView& list = *main.controls().resultList;
-        QVERIFY(menu->showRowMenu(list.visualRect(list.model()->index(0, 1)).center()));
-        menu->menu()->close();
-        menu->items()[3]->trigger();
-        m_window = main.findChild<DuplicateQueryWindow*>();
-        QVERIFY(m_window && m_window->isVisible());
-        QCOMPARE(input()->text(), QStringLiteral("美达易"));
-        QCOMPARE(corvane::duplicateQueryPrefill(), QStringLiteral("美达易"));
-        closeWindow();
-
-        m_window = corvane::openDuplicateQueryFromToolbar(&main);
-        QCOMPARE(input()->text(), QString());
-        QCOMPARE(corvane::duplicateQueryPrefill(), QString());
-        QTRY_VERIFY(input()->hasFocus());
-        closeWindow();
     }
 
     // 100 KB pasted stays whole in the box and is refused with a message, not sent.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "online/FetchUrl.h"
-#include "online/TestServers.h"
+#include "support/TestServers.h"
 
 namespace corvane {
 namespace {

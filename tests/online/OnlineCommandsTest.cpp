@@ -8,14 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
 #include "online/FetchUrl.h"
-#include "online/TestServers.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
+#include "support/TestServers.h"
 
 extern char** environ;
 

@@ -9,7 +9,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
+#include "content/ContentService.h"
+#include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
 #include "online/DictionaryChar.h"
 #include "online/PageAddresses.h"
@@ -19,7 +20,6 @@
 #include "online/gui/PageWindow.h"
 #include "platform/GbkConversion.h"
 #include "support/GuiTest.h"
-#include "online/ContentService.h"
 #include "support/LocalPageServer.h"
 
 using namespace corvane;

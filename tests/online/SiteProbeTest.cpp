@@ -7,10 +7,10 @@
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
 #include "online/SiteProbe.h"
-#include "online/TestServers.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
+#include "support/TestServers.h"
 
 namespace corvane {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
 #include "knowledge/CharacterLookups.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
 #include "online/SiteProbe.h"
 #include "online/UpdateCheck.h"
 #include "platform/GbkConversion.h"

@@ -13,12 +13,12 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "platform/IniFile.h"
-#include "shell/gui/MainWindow.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
+#include "shell/gui/MainWindow.h"
 
 using corvane::MainWindow;
 using corvane::MainWindowControls;

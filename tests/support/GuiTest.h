@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/ApplicationSetup.h"
+#include "gui/ApplicationSetup.h"
 
 namespace corvane::testing {
 

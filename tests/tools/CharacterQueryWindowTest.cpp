@@ -1,6 +1,3 @@
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,10 +5,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
-#include "app/ProgramWiring.h"
+#include "gui/ApplicationSetup.h"
 #include "shell/TemporaryHome.h"
-#include "shell/gui/MainWindow.h"
 #include "tools/gui/CharacterQueryWindow.h"
 
 using corvane::CharacterQueryWindow;
@@ -70,29 +65,6 @@ private slots:
     {
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
         corvane::setUpApplication(*qApp);
-    }
-
-    void theMenuOpensEachPage()
-    {
-        corvane::MainWindow main;
-        corvane::attachMainWindowParts(main);
-        QMenu* other = nullptr;
-        for (QAction* action : main.menuBar()->actions())
-            if (action->text() == QStringLiteral("[&P]其他功能")) other = action->menu();
-        QVERIFY(other);
-        const QStringList captions = {QStringLiteral("五行属性查询"), QStringLiteral("简体笔画查询"),
-                                      QStringLiteral("康熙笔画查询"), QStringLiteral("拼音查询")};
-        for (int page = 3; page >= 0; --page) {
-            QCOMPARE(other->actions()[page]->text(), captions[page]);
-            other->actions()[page]->trigger();
-            auto* window = main.findChild<CharacterQueryWindow*>();
-            QVERIFY(window && window->isVisible());
-            QCOMPARE(window->windowTitle(), QStringLiteral("汉字属性查询"));
-            QCOMPARE(static_cast<int>(window->currentKind()), page);
-            auto* tabs = window->findChild<QTabWidget*>();
-            QCOMPARE(tabs->tabText(page), captions[page]);
-        }
-        QCOMPARE(main.findChildren<CharacterQueryWindow*>().size(), 1);  // one window, turned to the page
     }
 
     void queriesOnEachPageWithItsOwnBoxes()

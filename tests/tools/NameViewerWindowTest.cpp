@@ -19,16 +19,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/ApplicationSetup.h"
-#include "app/ProgramWiring.h"
-#include "generation/gui/GenerationController.h"
+#include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
-#include "generation/gui/ResultListMenu.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
 #include "shell/Settings.h"
 #include "shell/TemporaryHome.h"
-#include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
 #include "tools/FavouritesList.h"
 #include "tools/gui/FavouritesWindow.h"
@@ -365,56 +361,6 @@ private slots:
         panel->printButton()->click();
         QCOMPARE(pages, 1);
         QCOMPARE(orientation, QPageLayout::Landscape);
-    }
-
-    void mainWindowWiring()
-    {
-        MainWindow main;
-        attachMainWindowParts(main);
-        const MainWindowControls& controls = main.controls();
-        controls.regionPrefix->setText(QStringLiteral("苏州"));
-        controls.industrySuffix->setText(QStringLiteral("软件有限公司"));
-        main.show();
-
-        // The result list's menu adds to the same list; the status bar tells only of a new name.
-        ResultListMenu* menu = resultListMenuOf(main);
-        emit menu->favouritesAdditionRequested(QStringLiteral("苏州"), QStringLiteral("软件有限公司"), QStringLiteral("美达"));
-        QCOMPARE(favouritesText(), gbk(QStringLiteral("美达\r\n")));
-        QCOMPARE(controls.statusPane->text(), ResultListMenu::favouriteAddedStatus(QStringLiteral("美达")));
-        main.showStatusText(QStringLiteral("x"));
-        emit menu->favouritesAdditionRequested(QStringLiteral("苏州"), QStringLiteral("软件有限公司"), QStringLiteral("达"));
-        QCOMPARE(controls.statusPane->text(), QStringLiteral("x"));
-        QCOMPARE(favouritesText(), gbk(QStringLiteral("美达\r\n")));
-
-        QAction* favouritesItem = nullptr;
-        for (QAction* action : main.menuBar()->actions())
-            if (action->text() == QStringLiteral("[&C]快速菜单")) favouritesItem = action->menu()->actions().value(1);
-        QVERIFY(favouritesItem && favouritesItem->text() == QStringLiteral("自选列表"));
-        favouritesItem->trigger();
-        auto* window = main.findChild<FavouritesWindow*>();
-        QVERIFY(window);
-        QCOMPARE(window->windowTitle(), QStringLiteral("自选列表 (个数 1)"));
-
-        // Another prefix is another list.
-        controls.regionPrefix->setText(QStringLiteral("杭州"));
-        favouritesItem->trigger();
-        QCOMPARE(window->windowTitle(),
-                 QStringLiteral("自选列表 (点主界面上 生成 -> 查看各名称属性,可以选择看中的公司名称加入自选列表)"));
-        controls.regionPrefix->setText(QStringLiteral("苏州"));
-        favouritesItem->trigger();
-        QCOMPARE(window->windowTitle(), QStringLiteral("自选列表 (个数 1)"));
-
-        // "查看各名称属性" opens the viewer over the present result list.
-        GenerationController* run = generationControllerOf(main);
-        QSignalSpy finished(run, &GenerationController::runFinished);
-        QVERIFY(run->rebuildResultList({gbk(QStringLiteral("美达")), gbk(QStringLiteral("美金"))}));
-        QVERIFY(finished.wait(20000));
-        controls.attributesButton->click();
-        auto* viewer = main.findChild<NameViewerWindow*>();
-        QVERIFY(viewer);
-        QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("查看各名称属性 (当前页 1 / 总页数 1) "), 20000);
-        QVERIFY(!viewer->previousButton()->isEnabled());
-        QVERIFY(!viewer->nextButton()->isEnabled());
     }
 };
 

@@ -136,7 +136,7 @@ const outputs = {
     'data/content/solar-term-days.txt': solarTermDaysText(),
     'data/content/festivals.txt': festivalsText(),
     'data/content/day-yi-ji.txt': yiJiText(),
-    'tests/online_pages/almanac-samples.txt': samplesText(),
+    'tests/content/pages/almanac-samples.txt': samplesText(),
 };
 // GBK on disk, as every text the program reads.
 const { execFileSync } = require('child_process');

@@ -2,15 +2,17 @@
 """Writes the menu pages that are tables of facts from the data the program holds.
 
   二十四节气表 (essjqb)      data/content/solar-term-days.txt, for YEAR
-  常用多音字表 (cydyzb)      a list of common characters with several readings,
-                              and every common character with several readings
-                              in data/knowledge/PinyinTable.txt
+  常用多音字表 (cydyzb)      a list of common characters with several readings, and the
+                              common characters whose readings in the corpus counts of
+                              Unihan's kHanyuPinlu (each at least 3%) are two or more and
+                              are all held by data/knowledge/PinyinTable.txt
   省自治区直辖市简表 (wgszzqzxsjb)  data/registration/regions.txt
   中外重要节日简表 (zwzyjrjb)  data/content/festivals.txt
 
 Output: data/content/page_gs/<stem>.txt (UTF-8, LF). With --check nothing is
 written; the pages are rebuilt and compared byte for byte (exit 1 on a difference).
 """
+import bz2
 import re
 import sys
 import unicodedata
@@ -134,6 +136,42 @@ def is_common(char):
     return char.encode("gbk")[0] < 0xD8
 
 
+# Readings counted in a corpus: Unihan's kHanyuPinlu gives, per character, the
+# readings the frequency dictionary of modern Chinese found and how often.
+UNIHAN_READINGS = Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+MIN_SHARE, MIN_COUNT = 0.03, 5
+
+
+def corpus_readings():
+    """Character -> {toneless reading: occurrences} from kHanyuPinlu (tones merged)."""
+    readings = {}
+    with bz2.open(UNIHAN_READINGS, "rt", encoding="utf-8") as f:
+        for line in f:
+            if "\tkHanyuPinlu\t" not in line:
+                continue
+            code, _, value = line.rstrip("\n").split("\t")
+            counts = readings.setdefault(chr(int(code[2:], 16)), {})
+            for m in re.finditer(r"(\S+?)\((\d+)\)", value):
+                counts[toneless(m.group(1))] = counts.get(toneless(m.group(1)), 0) + int(m.group(2))
+    return readings
+
+
+def common_polyphones(table):
+    """Common characters with two or more common readings: each reading makes at least
+    MIN_SHARE of the character's occurrences in the corpus (and MIN_COUNT of them), and
+    the program's pinyin table holds it too. Most frequent reading first."""
+    found = {}
+    for char, counts in corpus_readings().items():
+        if char not in table or not is_common(char):
+            continue
+        total = sum(counts.values())
+        kept = sorted((r for r, n in counts.items() if n >= max(MIN_COUNT, MIN_SHARE * total) and r in table[char]),
+                      key=lambda r: -counts[r])
+        if len(kept) > 1:
+            found[char] = kept
+    return found
+
+
 def polyphones_page():
     table = pinyin_table()
     examples, problems = [], []
@@ -141,21 +179,26 @@ def polyphones_page():
         if char not in table or table[char][0] not in {toneless(r) for r, _ in readings}:
             problems.append(f"{char}: table {table.get(char)}, list {[r for r, _ in readings]}")
             continue
+        missing = [r for r, _ in readings if toneless(r) not in table[char]]
+        if missing:
+            problems.append(f"{char}: the table lacks {missing}")
+            continue
         examples.append(char + SPACE + "；".join(f"{r}（{w}）" for r, w in readings))
     if problems:
         raise SystemExit("PinyinTable.txt disagrees with the examples:\n" + "\n".join(problems))
     by_letter = {}
-    for char, readings in table.items():
-        if len(readings) > 1 and is_common(char):
-            by_letter.setdefault(readings[0][0].upper(), []).append(f"{char}（{'、'.join(readings)}）")
+    for char, readings in sorted(common_polyphones(table).items(), key=lambda item: item[0].encode("gbk")):
+        by_letter.setdefault(readings[0][0].upper(), []).append(f"{char}（{'、'.join(readings)}）")
     blocks = [
         "汉语里有不少字不止一个读音，读音不同，意思和用法也往往不同，这就是多音字。"
         "给企业或孩子起名时遇到多音字要格外留心：别人可能读错，名称念出来的意思也可能和本意相去甚远。",
         "## 常见多音字举例",
         "\n".join(examples),
         "## 常用字中的多音字",
-        f"下面按第一个读音的首字母列出本程序拼音表中记有几个读音的常用字（共{sum(map(len, by_letter.values()))}个，"
-        "读音不标声调，v代表ü）。",
+        f"下面列出常用字中另有常用读音的字（共{sum(map(len, by_letter.values()))}个）。所列的每个读音，"
+        "在《现代汉语频率词典》的统计里都占这个字出现次数的百分之三以上，本程序的拼音表也都收有；"
+        "按最常用读音的首字母排列，读音不标声调（v代表ü），最常用的读音在前。"
+        "只差声调的多音字（如“好”的hǎo和hào）不在此列，见上面的举例。",
     ]
     blocks += [f"{letter}：" + SPACE.join(chars) for letter, chars in sorted(by_letter.items())]
     blocks.append(
@@ -214,7 +257,7 @@ def regions_page():
         blocks.append("\n".join(rows))
     blocks.append(
         "企业名称中的行政区划名称，指的是企业所在地县级以上行政区划的名称，一般放在名称的最前面，"
-        "也可以放在字号之后、行业或经营特点之前。")
+        "也可以加括号放在字号之后、组织形式之前。")
     return page("省自治区直辖市简表", blocks)
 
 
@@ -223,39 +266,84 @@ LUNAR_DAYS = ["初" + c for c in "一二三四五六七八九十"] + ["十" + c 
     ["廿" + c for c in "一二三四五六七八九"] + ["三十"]
 ORDINALS = {1: "一", 2: "二", 3: "三", 4: "四", 0: "最后一"}
 WEEKDAYS = "日一二三四五六"
-AWARENESS = re.compile(r"^(世界|国际|全国|中国|国家)")
+# Memorial and awareness days kept on the page: only those the UN (or one of its
+# agencies) or a Chinese state body (the NPC Standing Committee, the State Council
+# and its ministries) has declared, with the date each was declared for. The
+# festival data holds many more (folk, commercial, of private associations):
+# those are left out. A kept day whose date in the data differs stops the run.
+OFFICIAL_DAYS = {
+    "中国人民警察节": "1-10", "国际海关日": "1-26", "国际大屠杀纪念日": "1-27", "世界湿地日": "2-2",
+    "世界社会公正日": "2-20", "国际母语日": "2-21", "世界野生动植物日": "3-3", "全国爱耳日": "3-3",
+    "国际幸福日": "3-20", "世界森林日": "3-21", "国际消除种族歧视日": "3-21", "世界水日": "3-22",
+    "世界气象日": "3-23", "世界防治结核病日": "3-24", "世界自闭症日": "4-2", "国际地雷行动日": "4-4",
+    "世界卫生日": "4-7", "世界地球日": "4-22", "世界读书日": "4-23", "中国航天日": "4-24",
+    "世界知识产权日": "4-26", "全国疟疾日": "4-26", "世界安全生产与健康日": "4-28", "世界金枪鱼日": "5-2",
+    "世界新闻自由日": "5-3", "全国防灾减灾日": "5-12", "国际家庭日": "5-15", "中国旅游日": "5-19",
+    "国际生物多样性日": "5-22", "国际维和人员日": "5-29", "世界无烟日": "5-31", "世界自行车日": "6-3",
+    "世界环境日": "6-5", "全国爱眼日": "6-6", "世界海洋日": "6-8", "世界献血日": "6-14",
+    "世界防治荒漠化与干旱日": "6-17", "世界难民日": "6-20", "国际瑜伽日": "6-21", "全国土地日": "6-25",
+    "国际禁毒日": "6-26", "世界人口日": "7-11", "中国航海日": "7-11", "国际友谊日": "7-30",
+    "国际土著人日": "8-9", "国际青年节": "8-12", "世界人道主义日": "8-19", "中国医师节": "8-19",
+    "中国抗日战争胜利纪念日": "9-3", "世界扫盲日": "9-8", "国际民主日": "9-15", "国际臭氧层保护日": "9-16",
+    "全国爱牙日": "9-20", "国际和平日": "9-21", "世界旅游日": "9-27", "中国烈士纪念日": "9-30",
+    "国际老年人日": "10-1", "国际非暴力日": "10-2", "国际女童日": "10-11", "国际减轻自然灾害日": "10-13",
+    "世界粮食日": "10-16", "全国扶贫日": "10-17", "世界统计日": "10-20", "世界发展信息日": "10-24",
+    "世界海啸日": "11-5", "全国消防日": "11-9", "国际宽容日": "11-16", "世界厕所日": "11-19",
+    "国际声援巴勒斯坦人民日": "11-29", "世界艾滋病日": "12-1", "全国交通安全日": "12-2", "世界残疾人日": "12-3",
+    "国家宪法日": "12-4", "国际志愿人员日": "12-5", "国际民航日": "12-7", "国际反腐败日": "12-9",
+    "世界人权日": "12-10", "国际山岳日": "12-11", "国家公祭日": "12-13", "国际移徙者日": "12-18",
+}
+# Festivals of the data that are customs, not days any official body declares.
+FOLK = {"情人节", "愚人节", "万圣节前夜", "万圣节", "平安夜", "圣诞节", "母亲节", "父亲节", "感恩节"}
 # Days the festival data still lists under a former name.
 RENAMED = {"全国法制宣传日": "国家宪法日"}  # since 2014
 
 
+# Days set by a private international association, not by a state or the UN.
+PROPOSED = {"消费者权益日": "（国际消费者组织倡议）"}
+
+
+def festival_names(names):
+    return "、".join(n + ("（民间习俗）" if n in FOLK else PROPOSED.get(n, "")) for n in names)
+
+
 def festivals_page():
-    solar, lunar, weekly, memorial = [], [], [], []
+    solar, lunar, weekly, memorial, found = [], [], [], [], {}
     for line in data_lines(ROOT / "data/content/festivals.txt", "gbk"):
         kind, day, *names = line.split()
-        names = "、".join(RENAMED.get(n, n) for n in names)
+        names = [RENAMED.get(n, n) for n in names]
         if kind == "solar":
             m, d = day.split("-")
-            solar.append(f"{m}月{d}日{SPACE}{names}")
+            solar.append(f"{m}月{d}日{SPACE}{festival_names(names)}")
         elif kind == "lunar":
             m, d = (int(x) for x in day.split("-"))
-            lunar.append(f"{LUNAR_MONTHS[m - 1]}月{LUNAR_DAYS[d - 1]}{SPACE}{names}")
+            lunar.append(f"{LUNAR_MONTHS[m - 1]}月{LUNAR_DAYS[d - 1]}{SPACE}{festival_names(names)}")
         elif kind == "week":
             m, n, w = (int(x) for x in day.split("-"))
-            weekly.append(f"{m}月第{ORDINALS[n]}个星期{WEEKDAYS[w]}{SPACE}{names}" if n else
-                          f"{m}月最后一个星期{WEEKDAYS[w]}{SPACE}{names}")
+            weekly.append(f"{m}月第{ORDINALS[n]}个星期{WEEKDAYS[w]}{SPACE}{festival_names(names)}" if n else
+                          f"{m}月最后一个星期{WEEKDAYS[w]}{SPACE}{festival_names(names)}")
         elif kind == "memorial":
-            kept = [n for n in names.split("、") if AWARENESS.match(n)]
+            kept = [n for n in names if n in OFFICIAL_DAYS]
+            found.update((n, day) for n in kept)
             if kept:
                 m, d = day.split("-")
                 memorial.append(f"{m}月{d}日{SPACE}{'、'.join(kept)}")
+    wrong = {n: (d, found.get(n)) for n, d in OFFICIAL_DAYS.items() if found.get(n) != d}
+    if wrong:
+        raise SystemExit(f"festivals.txt: official days missing or on another date (name: declared, data): {wrong}")
     blocks = [
         "这张表收集国内外常见的节日和纪念日：按公历过的节日、按农历过的传统节日、按“某月第几个星期几”过的节日，"
-        "以及各类世界性、全国性的纪念日和宣传日。企业选择开业、发布日期或策划节日营销时可以参考。"
-        "农历节日每年对应的公历日期不同，需要查当年的万年历。",
+        "以及世界性、全国性的纪念日和宣传日。企业选择开业、发布日期或策划节日营销时可以参考。"
+        "农历节日每年对应的公历日期不同，需要查当年的万年历。标有“民间习俗”的是流行的风俗，并非官方设立的节日。",
         "## 公历节日", "\n".join(solar),
         "## 农历传统节日", "\n".join(lunar),
+        "农历传统节日中，春节、端午节、中秋节是法定节假日，其余是民间的传统节日。清明节按节气确定，"
+        "在公历4月4日至6日之间，见二十四节气表。",
         "## 按星期计算的节日", "\n".join(weekly),
-        "## 世界和全国性的纪念日、宣传日", "\n".join(memorial),
+        "## 世界和全国性的纪念日、宣传日",
+        "这里只收联合国及其专门机构等政府间国际组织，或者我国全国人大常委会、国务院及其部门设立的日子；"
+        "网上流传的其他“某某日”，多是行业组织、商家或民间的提法，没有列入。",
+        "\n".join(memorial),
         "表中的节日并非都是法定假日。我国全体公民放假的节日为元旦、春节、清明节、劳动节、端午节、中秋节和国庆节，"
         "每年的具体放假安排以国务院办公厅公布的通知为准。",
     ]

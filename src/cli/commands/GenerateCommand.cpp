@@ -5,7 +5,9 @@
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
 #include "cli/commands/GenerateFilterOptions.h"
+#include "classics/ClassicSource.h"
 #include "generation/AutoModes.h"
+#include "generation/ClassicsMode.h"
 #include "generation/CombinationMode.h"
 #include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
@@ -42,6 +44,33 @@ std::string splitExcludeOption(std::string_view text)
     return lines;
 }
 
+constexpr std::string_view kSourceColumn = "出处";
+constexpr std::string_view kLineColumn = "原句";
+constexpr std::string_view kTakingColumn = "取字";
+
+// --works 诗经,楚辞: the works a classics run draws from, parted by commas; the
+// refusal names what is not a work.
+std::string readWorksOption(std::string_view text, ClassicWorkSet& works)
+{
+    works.reset();
+    std::string name;
+    std::string unknown;
+    auto finish = [&]() {
+        if (name.empty()) return;
+        if (auto work = classicWorkNamed(name)) works.set(static_cast<std::size_t>(*work));
+        else unknown += (unknown.empty() ? "" : ", ") + name;
+        name.clear();
+    };
+    forEachCharacter(text, [&](std::string_view character) {
+        if (character == "," || character == "，" || character == "、" || character == " ") finish();
+        else name.append(character);
+    });
+    finish();
+    if (!unknown.empty()) return "--works: not a work: " + unknown + " (诗经 楚辞 论语 大学 中庸 孟子 唐诗 宋词)";
+    if (works.none()) return "--works names no work (诗经 楚辞 论语 大学 中庸 孟子 唐诗 宋词)";
+    return {};
+}
+
 int runGenerate(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("unexpected argument");
@@ -51,7 +80,13 @@ int runGenerate(Invocation& invocation)
     if (mode == "auto1") request.mode = GenerationMode::AutoOne;
     else if (mode == "auto2") request.mode = GenerationMode::AutoTwo;
     else if (mode == "combination") request.mode = GenerationMode::Combination;
-    else return invocation.usageError("--mode must be auto1, auto2 or combination");
+    else if (mode == "classics") request.mode = GenerationMode::Classics;
+    else return invocation.usageError("--mode must be auto1, auto2, combination or classics");
+    if (invocation.flag("--works")) {
+        if (request.mode != GenerationMode::Classics) return invocation.usageError("--works goes with --mode classics");
+        std::string works = readWorksOption(invocation.value("--works"), request.classicWorks);
+        if (!works.empty()) return invocation.usageError(invocation.toTerminal(works));
+    }
 
     const std::string length = invocation.value("--length", "2");
     if (length != "2" && length != "3" && length != "4") return invocation.usageError("--length must be 2, 3 or 4");
@@ -125,6 +160,7 @@ int runGenerate(Invocation& invocation)
     case GenerationMode::AutoOne: runAutoOne(run); break;
     case GenerationMode::AutoTwo: runAutoTwo(run); break;
     case GenerationMode::Combination: runCombination(run, comboChars); break;
+    case GenerationMode::Classics: runClassics(run); break;
     }
 
     if (filter.given) {
@@ -134,8 +170,10 @@ int runGenerate(Invocation& invocation)
         long rowNumber = 0;
         for (std::size_t start = 0; start < filtered.size();) {
             std::size_t end = filtered.find("\r\n", start);
-            frontEnd.rows.push_back(buildCandidateName(run.frame, std::string_view(filtered).substr(start, end - start),
-                                                       ++rowNumber));
+            std::string body(std::string_view(filtered).substr(start, end - start));
+            CandidateName row = buildCandidateName(run.frame, body, ++rowNumber);
+            if (auto found = run.classicSources.find(body); found != run.classicSources.end()) row.setSource(found->second);
+            frontEnd.rows.push_back(std::move(row));
             start = end + 2;
         }
     }
@@ -145,10 +183,28 @@ int runGenerate(Invocation& invocation)
         table.columns.emplace_back(column.title);
         table.numeric.push_back(column.numeric);
     }
+    // A classics run also says where each body stands.
+    const bool classics = request.mode == GenerationMode::Classics;
+    if (classics) {
+        for (std::string_view title : {kSourceColumn, kLineColumn, kTakingColumn}) {
+            table.columns.emplace_back(title);
+            table.numeric.push_back(false);
+        }
+    }
     table.rows.reserve(frontEnd.rows.size());
     for (const CandidateName& row : frontEnd.rows) {
         std::vector<std::string> cells;
         for (int column = 0; column < ResultColumnCount; ++column) cells.emplace_back(row.field(column));
+        if (classics) {
+            const ClassicLines& lines = ClassicLines::builtIn();
+            if (row.source()) {
+                cells.push_back(classicCitation(lines.line(row.source()->line)));
+                cells.emplace_back(lines.line(row.source()->line).text);
+                cells.emplace_back(takingText(*row.source()));
+            } else {
+                cells.resize(cells.size() + 3);
+            }
+        }
         table.rows.push_back(std::move(cells));
     }
     invocation.printRows(table);
@@ -157,19 +213,22 @@ int runGenerate(Invocation& invocation)
 
 std::vector<std::string> generateValueOptions()
 {
-    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed"};
+    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed", "--works"};
     options.insert(options.end(), filterValueOptions().begin(), filterValueOptions().end());
     return options;
 }
 
 const bool registered = registerCommand({
     "generate",
-    "corvane generate [--mode auto1|auto2|combination] [--length 2|3|4] [--prefix P] [--suffix S] "
+    "corvane generate [--mode auto1|auto2|combination|classics] [--works 诗经,楚辞,论语,大学,中庸,孟子,唐诗,宋词] "
+    "[--length 2|3|4] [--prefix P] [--suffix S] "
     "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--exclude TEXT]... [--seed N] [--yes|--no] [--format table|tsv|json] "
     "[FILTER OPTIONS OF ONE PAGE: " + std::string(kFilterUsage) + "]",
     "Generates candidate company names as the Generate button does and prints the result list; "
     "--save-archive keeps the combination characters for the window, as its OK does. "
-    "Prefix, suffix and fixed texts take at most 50 characters; --exclude adds entries to the exclusion list for one run.",
+    "Prefix, suffix and fixed texts take at most 50 characters; --exclude adds entries to the exclusion list for one run. "
+    "--mode classics takes each body from a line of the classics (--works: which; all by default) and adds the columns "
+    "出处, 原句 and 取字 (相连: the characters follow one another in the line; 隔字: not).",
     generateValueOptions(),
     {"--save-archive"},
     runGenerate,

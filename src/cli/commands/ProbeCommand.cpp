@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "content/ContentService.h"
 #include "online/ContentLines.h"
-#include "online/ContentService.h"
 #include "online/FetchUrl.h"
 #include "online/SiteProbe.h"
 #include "online/UpdateCheck.h"

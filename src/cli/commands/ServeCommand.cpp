@@ -19,9 +19,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
-#include "online/ContentService.h"
-#include "online/ContentSiteFiles.h"
-#include "registration/BackgroundRegistry.h"
+#include "content/BackgroundRegistry.h"
+#include "content/ContentService.h"
+#include "content/ContentSiteFiles.h"
 #include "text/ControlCharacters.h"
 
 namespace corvane::cli {

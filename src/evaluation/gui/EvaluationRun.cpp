@@ -27,7 +27,7 @@ void writeReportFile(const std::string& path, const std::string& page, const std
 
 EvaluationOutcome evaluateIntoFile(const EvaluationInputs& inputs, const std::atomic<bool>* cancelled)
 {
-    EvaluationReport report = evaluateName(inputs.prefix, inputs.body, inputs.suffix, inputs.wholeName);
+    EvaluationReport report = evaluateName(inputs.prefix, inputs.body, inputs.suffix, inputs.wholeName, inputs.sourceHtml);
     writeReportFile(inputs.reportPath, report.page, cancelled);
 
     EvaluationOutcome outcome;

@@ -17,6 +17,7 @@ struct EvaluationInputs {
     std::string suffix;
     bool wholeName = true;
     std::string reportPath;  // "temp.htm" in the program's data folder
+    std::string sourceHtml;  // the classics source of the body, or empty
 };
 
 struct EvaluationOutcome {

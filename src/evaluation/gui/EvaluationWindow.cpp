@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "evaluation/EvaluationReport.h"
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
 #include "gui/BackgroundJob.h"
@@ -170,8 +171,11 @@ void EvaluationWindow::buildControls()
     connect(m_wholeName, &QRadioButton::clicked, this, [this] { chooseBareName(false); });
 }
 
-void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix)
+void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix,
+                                const std::string& sourceHtml)
 {
+    m_sourceBody = cleanNameInput(body);
+    m_sourceHtml = sourceHtml;
     // Every opening rates a whole name first, whatever the window was last used for.
     m_wholeName->setChecked(true);
     m_prefix->show();
@@ -210,7 +214,9 @@ void EvaluationWindow::evaluateAsAsked()
 void EvaluationWindow::startEvaluation()
 {
     EvaluationInputs inputs{boxText(m_prefix), boxText(m_body), boxText(m_suffix), wholeNameChosen(),
-                            programDataDirectory() + std::string(kReportFileName)};
+                            programDataDirectory() + std::string(kReportFileName), std::string()};
+    // The source belongs to the body it came with, not to one typed since.
+    if (cleanNameInput(inputs.body) == m_sourceBody) inputs.sourceHtml = m_sourceHtml;
     const std::string shown = inputs.wholeName ? inputs.prefix + inputs.body + inputs.suffix : inputs.body;
     setWindowTitle(toQString(std::string(kEvaluatingBefore) + shown + std::string(kEvaluatingAfter)));
     m_evaluate->setEnabled(false);
@@ -305,10 +311,10 @@ bool EvaluationWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent)
+                                       QWidget* parent, const std::string& sourceHtml)
 {
     if (!g_openWindow) g_openWindow = new EvaluationWindow(parent);
-    g_openWindow->openWith(prefix, body, suffix);
+    g_openWindow->openWith(prefix, body, suffix, sourceHtml);
     return g_openWindow;
 }
 

@@ -31,7 +31,9 @@ public:
     ~EvaluationWindow() override;
 
     // Fills the boxes and starts at once when the body is not empty, else puts the focus into the body box.
-    void openWith(const std::string& prefix, const std::string& body, const std::string& suffix);
+    // `sourceHtml` is the classics source of that body: the report shows it while the body box holds the body.
+    void openWith(const std::string& prefix, const std::string& body, const std::string& suffix,
+                  const std::string& sourceHtml = {});
     // "立刻测算 >>": checks the boxes, then starts.
     void evaluateAsAsked();
     bool isEvaluating() const;
@@ -61,6 +63,8 @@ private:
     QRadioButton* m_bareName = nullptr;
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_body = nullptr;
+    std::string m_sourceBody;
+    std::string m_sourceHtml;
     QLineEdit* m_suffix = nullptr;
     QPushButton* m_evaluate = nullptr;
     QWebEngineView* m_report = nullptr;
@@ -74,6 +78,6 @@ private:
 // Opens the window with the three GBK texts (body may be empty), or refills and
 // brings forward the one already open; it deletes itself on close.
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent = nullptr);
+                                       QWidget* parent = nullptr, const std::string& sourceHtml = {});
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "generation/AutoModes.h"
+#include "generation/ClassicsMode.h"
 #include "generation/CombinationMode.h"
 #include "generation/ExclusionList.h"
 #include "generation/gui/CombinationWindow.h"
@@ -37,6 +38,7 @@ struct GenerationController::Update {
     std::string text;
     std::string resultBodies;
     std::string listNames;
+    std::unordered_map<std::string, ClassicSource> classicSources;
     std::string failure;  // why the run broke off, when it did
 };
 
@@ -94,6 +96,7 @@ public:
         if (m_run) {
             update.resultBodies = m_run->resultBodies;
             update.listNames = m_run->listNames;
+            update.classicSources = m_run->classicSources;
         }
         send(std::move(update));
     }
@@ -229,8 +232,9 @@ bool GenerationController::rebuildResultList(std::vector<std::string> bodies)
     emptyList();
     emit rebuildStarted();
     const GeneratorPools* pools = m_pools;
-    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools](JobContext& context) {
-        rebuildOnWorker(context, request, bodies, *pools);
+    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools,
+                 sources = m_classicSources](JobContext& context) {
+        rebuildOnWorker(context, request, bodies, *pools, sources);
     });
     return true;
 }
@@ -258,6 +262,7 @@ void GenerationController::runOnWorker(JobContext& context, const GenerationRequ
         case GenerationMode::AutoOne: runAutoOne(run); break;
         case GenerationMode::AutoTwo: runAutoTwo(run); break;
         case GenerationMode::Combination: runCombination(run, characters); break;
+        case GenerationMode::Classics: runClassics(run); break;
         }
     } catch (const std::exception& error) {
         frontEnd.fail(error.what());
@@ -267,13 +272,15 @@ void GenerationController::runOnWorker(JobContext& context, const GenerationRequ
 }
 
 void GenerationController::rebuildOnWorker(JobContext& context, const GenerationRequest& request,
-                                           const std::vector<std::string>& bodies, const GeneratorPools& pools)
+                                           const std::vector<std::string>& bodies, const GeneratorPools& pools,
+                                           const std::unordered_map<std::string, ClassicSource>& sources)
 {
     WorkerFrontEnd frontEnd(*this, context);
     try {
         SeededRandom unused(0);
         GenerationRun run(request, frontEnd, unused, pools);
         run.cancel = context.cancelFlag();
+        run.classicSources = sources;
         frontEnd.setRun(&run);
         corvane::rebuildResultList(run, bodies);
     } catch (const std::exception& error) {
@@ -372,6 +379,7 @@ void GenerationController::apply(Update& update)
         if (update.failure.empty()) {
             m_resultBodies = std::move(update.resultBodies);
             m_listNames = std::move(update.listNames);
+            m_classicSources = std::move(update.classicSources);
         }
         emit runFinished();
         if (!update.failure.empty())

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "generation/GenerationRun.h"
@@ -44,6 +45,12 @@ public:
     const std::string& resultBodies() const { return m_resultBodies; }
     const std::string& listNames() const { return m_listNames; }
     bool isRunning() const { return m_running; }
+    // The classics source of a body of the last run, or none.
+    std::optional<ClassicSource> classicSourceOf(const std::string& body) const
+    {
+        auto found = m_classicSources.find(body);
+        return found == m_classicSources.end() ? std::nullopt : std::optional<ClassicSource>(found->second);
+    }
     // The combination window while it is open, else null.
     CombinationWindow* combinationWindow() const { return m_combinationWindow; }
 
@@ -99,7 +106,8 @@ private:
     void runOnWorker(JobContext& context, const GenerationRequest& request,
                      const std::vector<std::string>& characters, std::uint64_t seed, const GeneratorPools& pools);
     void rebuildOnWorker(JobContext& context, const GenerationRequest& request,
-                         const std::vector<std::string>& bodies, const GeneratorPools& pools);
+                         const std::vector<std::string>& bodies, const GeneratorPools& pools,
+                         const std::unordered_map<std::string, ClassicSource>& sources);
 
     // Worker side: waits for the window's answer, or for the run's end.
     bool askFromWorker(JobContext& context, const std::string& question);
@@ -115,6 +123,8 @@ private:
     QPointer<CombinationWindow> m_combinationWindow;
     std::string m_resultBodies;
     std::string m_listNames;
+    // The sources of the last run's classics rows, kept for the rebuild after filtering.
+    std::unordered_map<std::string, ClassicSource> m_classicSources;
     bool m_running = false;
     bool m_stopped = false;
     std::optional<std::uint64_t> m_seed;

@@ -36,7 +36,10 @@ ResultListMenu::ResultListMenu(QTableView& list, GenerationController& controlle
             [this] { openEvaluationFromRow(BodySource::GeneratedBody); });
     if (QItemSelectionModel* selection = m_list.selectionModel())
         connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-            if (current.isValid()) emit statusTextChanged(toQString(generation::kResultListHint));
+            if (!current.isValid()) return;
+            // A classics row tells where its body stands; the others, what the list offers.
+            const QString source = current.data(ResultListModel::SourceNoteRole).toString();
+            emit statusTextChanged(source.isEmpty() ? toQString(generation::kResultListHint) : source);
         });
 }
 

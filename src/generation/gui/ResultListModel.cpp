@@ -1,5 +1,7 @@
 #include "generation/gui/ResultListModel.h"
 
+#include "classics/ClassicSource.h"
+
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -51,6 +53,16 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return toQString(m_rows[static_cast<std::size_t>(index.row())].field(index.column()));
     if (role == Qt::DecorationRole && index.column() == RowNumberColumn) return m_rowIcon;
+    if (role == Qt::ToolTipRole || role == SourceNoteRole) {
+        // A classics row shows the line it was taken from, its chosen characters marked.
+        const CandidateName& row = m_rows[static_cast<std::size_t>(index.row())];
+        if (!row.source()) return {};
+        const ClassicLines& lines = ClassicLines::builtIn();
+        // The tooltip keeps the line and its citation on one line.
+        return role == Qt::ToolTipRole
+                   ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(toQString(classicSourceHtml(lines, *row.source())))
+                   : toQString(classicSourceNote(lines, *row.source()));
+    }
     return {};
 }
 

@@ -17,6 +17,9 @@ class ResultListModel : public QAbstractTableModel {
 public:
     explicit ResultListModel(QObject* parent = nullptr);
 
+    // A classics row's source as plain text for the status bar (any column); empty for other rows.
+    static constexpr int SourceNoteRole = Qt::UserRole + 1;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -10,12 +10,12 @@
 #include <QTreeWidget>
 #include <QWebEngineView>
 
+#include "content/pages/ArticlePages.h"
 #include "gui/AnchorLayout.h"
 #include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
-#include "online/pages/ArticlePages.h"
 #include "shell/ProductInfo.h"
 #include "shell/Settings.h"
 

@@ -17,7 +17,7 @@
 #include "online/ContentBase.h"
 #include "online/DuplicateQueryRequest.h"
 #include "online/FetchUrl.h"
-#include "registration/DuplicateQueryAnswer.h"
+#include "registration/DuplicateQueryTerms.h"
 #include "text/MessageTitles.h"
 
 namespace corvane {

@@ -46,6 +46,7 @@ const QString& modeStatusText(int mode)
         QStringLiteral("自动模式1：由软件根据您设置每次自动生成2000多个公司名；觉得不满意可重复生成，名称总量达到一百多万个。"),
         QStringLiteral("自动模式2：由软件根据您设置每次自动生成300来个公司名；觉得不满意可重复生成，名称总量达到五十多万个。"),
         QStringLiteral("组合模式：将您自行输入的汉字组合生成公司名，比如输入‘美达易’将产生‘美达、美易、易达’等组合。"),
+        QStringLiteral("典故取名：从《诗经》《楚辞》、四书和唐诗宋词的名句里按原句次序取字，每次生成2000个公司名；指向一行可看出处。"),
     };
     return texts[mode];
 }
@@ -117,7 +118,8 @@ void MainWindow::registerAnchors()
     m_anchors->anchor(c.resultList, E::Left | E::Top | E::Right | E::Bottom);
     for (QWidget* button : {c.generateButton, c.filterButton, c.attributesButton, c.helpButton})
         m_anchors->anchor(button, E::Right | E::Bottom);
-    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode}) m_anchors->anchor(mode, E::Left | E::Bottom);
+    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode})
+        m_anchors->anchor(mode, E::Left | E::Bottom);
     m_anchors->anchor(c.progressBar, E::Left | E::Right | E::Bottom);
     m_anchors->anchor(c.topRightPicture, E::Top | E::Right);
     m_anchors->anchor(c.windowStateHotSpot, E::Top | E::Right);
@@ -274,6 +276,7 @@ GenerationRequest MainWindow::generationRequest() const
     request.nameLength = std::clamp(c.nameLength->currentIndex() + 2, 2, 4);
     request.mode = c.autoTwoMode->isChecked()       ? GenerationMode::AutoTwo
                    : c.combinationMode->isChecked() ? GenerationMode::Combination
+                   : c.classicsMode->isChecked()    ? GenerationMode::Classics
                                                     : GenerationMode::AutoOne;
     return request;
 }
@@ -359,8 +362,8 @@ void MainWindow::connectControls()
     });
     connect(c.nameLength, &QComboBox::currentIndexChanged, this, &MainWindow::applyNameLengthLayout);
 
-    const std::array<QRadioButton*, 3> modes = {c.autoOneMode, c.autoTwoMode, c.combinationMode};
-    for (int mode = 0; mode < 3; ++mode)
+    const std::array<QRadioButton*, 4> modes = {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode};
+    for (int mode = 0; mode < 4; ++mode)
         connect(modes[mode], &QRadioButton::toggled, this, [this, mode](bool checked) {
             if (checked) showStatusText(modeStatusText(mode));
         });
