@@ -9,8 +9,8 @@ run_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev qt6-translations-l10n
   libcurl4-openssl-dev libcpp-httplib-dev
-  # The content service: Boost.Beast (headers) and zlib for gzip.
-  libboost1.74-dev zlib1g-dev
+  # The content service: Boost.Beast (headers) and zlib for gzip; libpq for a registry in PostgreSQL.
+  libboost1.74-dev zlib1g-dev libpq-dev
   fonts-noto-cjk xvfb xauth
 )
 # What the tests, the benchmarks and the generators' checks need besides (./test.sh).
@@ -18,9 +18,13 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
   openbox x11-utils
+  # The installation test: the package (dpkg-shlibdeps, file), its checkers.
+  dpkg-dev file lintian desktop-file-utils appstream
   # Sources of the data generators that scripts/check-generators.sh runs (the
   # npm-based ones also need npm, which the machine's Node.js brings or not).
   python3 unicode-data opencc libopencc-data rime-essay nodejs
+  # The registry tests start a PostgreSQL server of their own (initdb, pg_ctl).
+  postgresql
 )
 
 packages=("${run_packages[@]}")

@@ -4,6 +4,7 @@
 #include "content/ContentService.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/BackgroundJob.h"
+#include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 
 int main(int argc, char* argv[])
@@ -11,7 +12,9 @@ int main(int argc, char* argv[])
     corvane::prepareApplicationEnvironment();
     QApplication application(argc, argv);
     corvane::setUpApplication(application);
-    corvane::MainWindow window;
+    // Read once, before the first window: where the settings live decides everything the windows restore.
+    corvane::SettingsStore settings;
+    corvane::MainWindow window(settings);
     corvane::attachMainWindowParts(window);
     // Closing the main window ends the program, whatever other windows are open.
     QObject::connect(&window, &corvane::MainWindow::shuttingDown, &application, &QCoreApplication::quit,

@@ -343,6 +343,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
             return invocation.usageError("argument " + std::to_string(index + 1) + " \"" +
                                          showArgument(positional[index], typedIn) + "\" " + text.problem);
         invocation.m_arguments.push_back(std::move(text.gbk));
+        invocation.m_rawArguments.push_back(positional[index]);
     }
     for (const auto& [name, value] : typedValues) {
         invocation.m_rawOptions[name] = value;

@@ -28,6 +28,8 @@ public:
 
     // Positional arguments, in GBK.
     const std::vector<std::string>& arguments() const { return m_arguments; }
+    // The same exactly as typed: for file paths.
+    const std::vector<std::string>& rawArguments() const { return m_rawArguments; }
     bool flag(const std::string& name) const;
     // The last value given for an option, in GBK, or `fallback`.
     std::string value(const std::string& name, const std::string& fallback = {}) const;
@@ -66,6 +68,7 @@ private:
     std::istream& m_in;
     bool m_inputIsTerminal;
     std::vector<std::string> m_arguments;
+    std::vector<std::string> m_rawArguments;
     std::map<std::string, std::vector<std::string>> m_options;
     std::map<std::string, std::string> m_rawOptions;
     OutputFormat m_format = OutputFormat::Table;

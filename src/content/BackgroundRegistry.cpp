@@ -63,18 +63,22 @@ void BackgroundRegistry::work()
         const std::uint64_t load = m_taken;
         const std::string path = m_state.path;
         const Loader loader = m_loader;
+        const DatabaseOpener opener = m_databaseOpener;
         lock.unlock();
         RegistryLoadResult result;
         try {
-            result = loader(path);
+            if (!isRegistryDatabaseAddress(path)) result = loader(path);
+            else if (opener) result = opener(path);
+            else result.error = "这里不能使用数据库中的公司名录";
         } catch (const std::exception&) {
             result.error = "载入公司名录时出错";
         }
         lock.lock();
         if (load != m_requested) continue;  // another file was named meanwhile
-        if (result.registry) {
+        if (result.registry || result.elsewhere) {
             m_state.phase = RegistryPhase::Loaded;
-            m_state.registry = std::move(result.registry);
+            if (result.registry) m_state.registry = std::move(result.registry);
+            else m_state.registry = std::move(result.elsewhere);
         } else {
             m_state.phase = RegistryPhase::Refused;
             m_state.refusal = std::move(result.error);
@@ -94,6 +98,12 @@ RegistryState BackgroundRegistry::waitUntilSettled(std::chrono::milliseconds lim
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait_for(lock, limit, [this] { return m_state.phase != RegistryPhase::Loading; });
     return m_state;
+}
+
+void BackgroundRegistry::setDatabaseOpener(DatabaseOpener opener)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_databaseOpener = std::move(opener);
 }
 
 void BackgroundRegistry::setLoader(Loader loader)

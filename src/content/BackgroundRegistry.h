@@ -27,8 +27,8 @@ enum class RegistryPhase {
 
 struct RegistryState {
     RegistryPhase phase = RegistryPhase::None;
-    std::string path;                                 // the file, as named (UTF-8 file-system path)
-    std::shared_ptr<const CompanyRegistry> registry;  // when Loaded
+    std::string path;                                 // as named: a UTF-8 file-system path or a database address
+    std::shared_ptr<const RegistryBackend> registry;  // when Loaded
     std::string refusal;                              // GBK, when Refused
 };
 
@@ -36,7 +36,7 @@ class BackgroundRegistry {
 public:
     using Loader = std::function<RegistryLoadResult(const std::filesystem::path&)>;
 
-    // `loader` reads and indexes a file; loadCompanyRegistry when empty.
+    // `loader` reads and indexes a file (or opens a database); loadCompanyRegistry when empty.
     explicit BackgroundRegistry(Loader loader = {});
     // Waits for a load under way to end.
     ~BackgroundRegistry();
@@ -53,6 +53,10 @@ public:
     RegistryState waitUntilSettled(std::chrono::milliseconds limit) const;
     // Replaces the loader for the loads started after (tests slow it down).
     void setLoader(Loader loader);
+    // Opens the registry of a database address (isRegistryDatabaseAddress) in
+    // place of the loader; without one such an address is refused.
+    using DatabaseOpener = std::function<RegistryLoadResult(const std::string& address)>;
+    void setDatabaseOpener(DatabaseOpener opener);
 
 private:
     void work();
@@ -60,6 +64,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     Loader m_loader;
+    DatabaseOpener m_databaseOpener;
     RegistryState m_state;
     std::uint64_t m_requested = 0;  // loads asked for
     std::uint64_t m_taken = 0;      // loads the worker has begun (or that need none)

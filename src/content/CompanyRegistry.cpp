@@ -301,6 +301,17 @@ CompanyRegistry::Matches CompanyRegistry::query(std::string_view keyGbk, std::si
     return matches;
 }
 
+RegistryLookup CompanyRegistry::lookup(std::string_view keyGbk, std::size_t limit) const
+{
+    const Matches matches = query(keyGbk, limit);
+    RegistryLookup found;
+    found.names.assign(matches.names.begin(), matches.names.end());
+    found.more = matches.more;
+    return found;
+}
+
+std::string CompanyRegistry::summaryText() const { return registrySummaryText(m_summary); }
+
 std::size_t CompanyRegistry::memoryBytes() const
 {
     return m_text.capacity() + sizeof(std::uint32_t) * (m_starts.capacity() + m_listStarts.capacity() + m_postings.capacity() +

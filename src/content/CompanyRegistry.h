@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/RegistryBackend.h"
 #include "content/RegistryFileText.h"
 
 namespace corvane {
@@ -29,7 +30,7 @@ struct RegistryLoadSummary {
     registration::RegistryEncoding encoding = registration::RegistryEncoding::Ascii;
 };
 
-class CompanyRegistry {
+class CompanyRegistry : public RegistryBackend {
 public:
     // Largest file loaded. Loading the worst file this admits (lines of random
     // ASCII just short of kMaxNameBytes) adds about 360 MB at its peak; a million
@@ -63,6 +64,11 @@ public:
 
     // Bytes held by the registry (names and index).
     std::size_t memoryBytes() const;
+
+    RegistryLookup lookup(std::string_view keyGbk, std::size_t limit) const override;
+    std::optional<std::size_t> nameCount() const override { return size(); }
+    std::string whereText() const override { return {}; }
+    std::string summaryText() const override;
 
 private:
     void addNames(std::string gbk);

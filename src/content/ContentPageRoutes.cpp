@@ -109,6 +109,14 @@ ContentAnswer duplicateQueryAnswer(const ContentRequest& request)
     return pageAnswer(corvane::duplicateQueryAnswer(contentRegistry().current(), queryValue(request, "key").value_or("")));
 }
 
+ContentAnswer registryStateAnswer(const ContentRequest&)
+{
+    ContentAnswer answer;
+    answer.contentType = "text/plain; charset=gb2312";
+    answer.body = corvane::registryStateAnswer(contentRegistry().current());
+    return answer;
+}
+
 ContentAnswer aboutAnswer(const ContentRequest&) { return pageAnswer(aboutPage()); }
 
 ContentAnswer articleAnswer(const ContentRequest& request)

@@ -13,6 +13,7 @@ ContentAnswer auspiciousDaysAnswer(const ContentRequest& request);  // P20111229
 ContentAnswer calendarMonthAnswer(const ContentRequest& request);  // wnl2/index.html?y=&m=
 ContentAnswer documentsAnswer(const ContentRequest& request);  // P20111229/doc/list.asp
 ContentAnswer duplicateQueryAnswer(const ContentRequest& request);  // P20111229/companyname_gs/list.asp?key=
+ContentAnswer registryStateAnswer(const ContentRequest& request);   // P20111229/companyname_gs/registry.asp
 ContentAnswer aboutAnswer(const ContentRequest& request);  // P20111229/about.htm
 ContentAnswer articleAnswer(const ContentRequest& request);  // P20111229/page_Gs/<file>.htm, also page_gs/
 ContentAnswer folderArticleAnswer(const ContentRequest& request);  // P20111229/qtzs/<file>.htm

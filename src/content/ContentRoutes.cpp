@@ -19,6 +19,7 @@ const std::array kRoutes = {
     ContentRoute{"wnl2/index.html", calendarMonthAnswer},
     ContentRoute{"P20111229/doc/list.asp", documentsAnswer},
     ContentRoute{"P20111229/companyname_gs/list.asp", duplicateQueryAnswer},
+    ContentRoute{"P20111229/companyname_gs/registry.asp", registryStateAnswer},
     ContentRoute{"P20111229/about.htm", aboutAnswer},
     ContentRoute{"P20111229/page_Gs/", articleAnswer},
     ContentRoute{"P20111229/page_gs/", articleAnswer},

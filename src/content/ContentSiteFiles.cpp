@@ -4,6 +4,7 @@
 
 #include "content/ContentRoutes.h"
 #include "platform/FileAccess.h"
+#include "content/PostgresRegistry.h"
 #include "shell/ProductInfo.h"
 
 namespace corvane {
@@ -42,7 +43,19 @@ void setContentSiteFiles(ContentSiteFiles newFiles)
 BackgroundRegistry& contentRegistry()
 {
     // Never destroyed, like the files: its loading thread may outlive main.
-    static auto* registry = new BackgroundRegistry;
+    static auto* registry = [] {
+        auto* made = new BackgroundRegistry;
+        // A database registry answers at once; the duplicate page says "loading"
+        // only until the first attempt to reach the database has ended.
+        made->setDatabaseOpener([](const std::string& address) {
+            auto database = std::make_shared<PostgresRegistry>(address);
+            database->waitForFirstAttempt(std::chrono::seconds(5));
+            RegistryLoadResult result;
+            result.elsewhere = std::move(database);
+            return result;
+        });
+        return made;
+    }();
     return *registry;
 }
 

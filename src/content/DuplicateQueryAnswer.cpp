@@ -1,9 +1,11 @@
 #include "content/DuplicateQueryAnswer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "content/BackgroundRegistry.h"
 #include "content/CompanyRegistry.h"
+#include "platform/GbkConversion.h"
 #include "registration/GbkCharacters.h"
 #include "registration/RegistrationCheck.h"
 
@@ -11,6 +13,7 @@ namespace corvane {
 
 const std::string_view kNoRegistryLoadedText = "没有载入公司名录，未进行重名查询";
 const std::string_view kRegistryLoadingText = "正在载入公司名录，请稍后再查询";
+const std::string_view kRegistryUnreachableText = "无法连接公司名录数据库，未进行重名查询，请稍后再查询";
 
 namespace {
 
@@ -47,15 +50,44 @@ void appendLine(std::string& answer, std::string_view line)
     answer.append(line);
 }
 
+// The registry's matches, or why there are none: no name holds the key, or the
+// registry (a database) gave no answer.
+void appendMatches(std::string& answer, const RegistryBackend& registry, const std::string& key)
+{
+    const RegistryLookup found = registry.lookup(key, CompanyRegistry::kMaxMatches);
+    switch (found.outcome) {
+    case RegistryOutcome::Searched: break;
+    case RegistryOutcome::Unreachable: appendLine(answer, kRegistryUnreachableText); return;
+    case RegistryOutcome::TimedOut: appendLine(answer, "公司名录数据库2秒内没有回答，未进行重名查询，请稍后再查询"); return;
+    case RegistryOutcome::Busy: appendLine(answer, "公司名录数据库正忙，未进行重名查询，请稍后再查询"); return;
+    case RegistryOutcome::Failed:
+        appendLine(answer, "公司名录数据库出错，未进行重名查询");
+        appendLine(answer, "原因：" + shownSafely(found.failure));
+        return;
+    }
+    if (found.names.empty()) {
+        appendLine(answer, kNoDuplicateFoundText);
+        const std::optional<std::size_t> count = registry.nameCount();
+        appendLine(answer, "（已在公司名录" + (count ? "的" + std::to_string(*count) + "个名称" : std::string()) + "中查找" +
+                               inQuotes(key) + "）");
+        return;
+    }
+    for (const std::string& name : found.names) appendLine(answer, shownSafely(name));
+    if (found.more) {
+        appendLine(answer, "……含" + inQuotes(key) + "的名称不止" + std::to_string(found.names.size()) + "个，只列出前" +
+                               std::to_string(found.names.size()) + "个");
+    }
+}
+
 }  // namespace
 
-std::string duplicateQueryAnswer(const CompanyRegistry* registry, std::string_view keyGbk)
+std::string duplicateQueryAnswer(const RegistryBackend* registry, std::string_view keyGbk)
 {
     RegistryState state;
     // Not owned: the state lives only as long as this call.
     if (registry) {
         state.phase = RegistryPhase::Loaded;
-        state.registry = std::shared_ptr<const CompanyRegistry>(registry, [](const CompanyRegistry*) {});
+        state.registry = std::shared_ptr<const RegistryBackend>(registry, [](const RegistryBackend*) {});
     }
     return duplicateQueryAnswer(state, keyGbk);
 }
@@ -85,24 +117,14 @@ std::string duplicateQueryAnswer(const RegistryState& state, std::string_view ke
         return answer;
     }
 
-    const CompanyRegistry* registry = state.phase == RegistryPhase::Loaded ? state.registry.get() : nullptr;
+    const RegistryBackend* registry = state.phase == RegistryPhase::Loaded ? state.registry.get() : nullptr;
     if (state.phase == RegistryPhase::Loading) {
         appendLine(answer, kRegistryLoadingText);
     } else if (!registry) {
         appendLine(answer, kNoRegistryLoadedText);
         if (state.phase == RegistryPhase::Refused) appendLine(answer, "原因：" + shownSafely(state.refusal));
     } else {
-        const CompanyRegistry::Matches matches = registry->query(key);
-        if (matches.names.empty()) {
-            appendLine(answer, kNoDuplicateFoundText);
-            appendLine(answer, "（已在公司名录的" + std::to_string(registry->size()) + "个名称中查找" + inQuotes(key) + "）");
-        } else {
-            for (std::string_view name : matches.names) appendLine(answer, shownSafely(name));
-            if (matches.more) {
-                appendLine(answer, "……含" + inQuotes(key) + "的名称不止" + std::to_string(matches.names.size()) +
-                                       "个，只列出前" + std::to_string(matches.names.size()) + "个");
-            }
-        }
+        appendMatches(answer, *registry, key);
     }
 
     appendLine(answer, "");
@@ -113,6 +135,39 @@ std::string duplicateQueryAnswer(const RegistryState& state, std::string_view ke
         appendLine(answer, "· " + shownSafely(finding.found) + "。依据：" + finding.rule);
     }
     return answer;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+std::string registryStateAnswer(const RegistryState& state)
+{
+    const std::string path = utf8ToGbk(state.path);
+    std::string phase, text;
+    switch (state.phase) {
+    case RegistryPhase::None:
+        phase = "none";
+        text = "没有载入公司名录，重名查询只做登记规则检查。请选择公司名录文件（一行一个公司名称，UTF-8或GBK编码）";
+        break;
+    case RegistryPhase::Loading:
+        phase = "loading";
+        text = "正在载入公司名录：" + path;
+        break;
+    case RegistryPhase::Refused:
+        phase = "refused";
+        text = "没有载入公司名录（" + path + "：" + state.refusal + "），请另选公司名录文件";
+        break;
+    case RegistryPhase::Loaded: {
+        const std::string where = state.registry->whereText().empty() ? path : state.registry->whereText();
+        const std::optional<std::size_t> count = state.registry->nameCount();
+        const bool reached = state.registry->isReachable() && count;
+        phase = reached ? "loaded" : "unreachable";
+        text = "公司名录：" + where + (reached ? "，共" + std::to_string(*count) + "家" : std::string("，暂时无法连接"));
+        break;
+    }
+    }
+    return "state=" + phase + "\r\ntext=" + text + "\r\n";
 }
 
 }  // namespace corvane

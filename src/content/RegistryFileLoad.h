@@ -15,6 +15,7 @@ namespace corvane {
 
 struct RegistryLoadResult {
     std::unique_ptr<CompanyRegistry> registry;  // null when the file was refused
+    std::shared_ptr<const RegistryBackend> elsewhere;  // a registry kept elsewhere (a database), when named
     std::string error;                          // GBK, why it was refused (a clause, no full stop)
 };
 

@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationReport.h"
 
+#include "evaluation/SoundSection.h"
 #include "evaluation/Verdicts.h"
 #include "knowledge/CharacterLookups.h"
 #include "text/CharacterSets.h"
@@ -85,6 +86,9 @@ EvaluationReport evaluateName(std::string_view prefix, std::string_view body, st
         whole = replaceAllText(whole, kStrokePlaceholder, std::to_string(report.wholeStrokes));
         content += whole + scoreBox(report.wholeStrokes);
     }
+    // A bare name is heard alone; a company name is read as a whole.
+    content += wholeName ? soundSection(rateName(report.cleanedPrefix, report.cleanedBody, report.cleanedSuffix))
+                         : soundSection(rateName({}, report.cleanedBody, {}));
     if (!sourceHtml.empty()) content.append(kSourceStart).append(sourceHtml).append(kSourceEnd);
     content += kFooter;
 

@@ -33,8 +33,9 @@ struct AffixFrame {
 AffixFrame measureFrame(std::string_view regionPrefix, std::string_view industrySuffix);
 
 // The list's columns, in order.
+// RecommendationColumn holds NameRating's recommendation (0 to 100) of the row's body.
 enum ResultColumn { RowNumberColumn, FullNameColumn, SimplifiedTotalColumn, TraditionalFormColumn, KangxiTotalColumn,
-                    ElementsColumn, ScoreColumn, BodyColumn, ResultColumnCount };
+                    ElementsColumn, ScoreColumn, RecommendationColumn, BodyColumn, ResultColumnCount };
 
 // One row of the list. Every field is text, as the list shows it (numbers in
 // plain decimal). The fields share one buffer: a list of a hundred thousand
@@ -49,6 +50,7 @@ public:
     std::string_view kangxiTotal() const { return field(KangxiTotalColumn); }
     std::string_view elements() const { return field(ElementsColumn); }
     std::string_view score() const { return field(ScoreColumn); }
+    std::string_view recommendation() const { return field(RecommendationColumn); }
     std::string_view body() const { return field(BodyColumn); }
 
     // Appends the next field; fields are added in column order.

@@ -25,4 +25,27 @@ std::string duplicateQueryAddress(std::string_view base, std::string_view keyGbk
 
 std::string duplicateQueryAnswerLines(std::string_view answer) { return replaceAllText(answer, "<br>", "\r\n"); }
 
+std::string registryStateAddress(std::string_view base)
+{
+    std::string address(base);
+    return address.append(BuildMarker).append("/companyname_gs/registry.asp");
+}
+
+RegistryStatus readRegistryStatus(std::string_view answer)
+{
+    RegistryStatus status;
+    while (!answer.empty()) {
+        const std::size_t end = answer.find('\n');
+        std::string_view line = answer.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("state=")) status.state = line.substr(6);
+        else if (line.starts_with("text=")) status.text = line.substr(5);
+        if (end == std::string_view::npos) break;
+        answer.remove_prefix(end + 1);
+    }
+    for (const char* known : {"loaded", "unreachable", "loading", "none", "refused"})
+        if (status.state == known) return status;
+    return {};
+}
+
 }  // namespace corvane

@@ -22,4 +22,16 @@ std::string duplicateQueryAddress(std::string_view base, std::string_view keyGbk
 // The answer with every "<br>" replaced by CR LF.
 std::string duplicateQueryAnswerLines(std::string_view answer);
 
+// Where the content server tells which company registry answers its queries.
+std::string registryStateAddress(std::string_view base);
+
+// What that address answered: `state` is loaded, unreachable, loading, none or
+// refused ("" when the answer is none of these, e.g. a server that has no such
+// page); `text` the line to show (GBK).
+struct RegistryStatus {
+    std::string state;
+    std::string text;
+};
+RegistryStatus readRegistryStatus(std::string_view answer);
+
 }  // namespace corvane

@@ -1,7 +1,7 @@
 #include "online/SiteProbe.h"
 
 #include "online/ContentBase.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 namespace {
@@ -26,8 +26,9 @@ bool SiteProbe::probe(const std::string& baseUrl, std::string& answer, const std
 
 ProbeDecision SiteProbe::probeLines(const std::atomic<bool>* cancelled)
 {
-    if (m_options.useRememberedAddress) {
-        std::string remembered = readSetting(SiteSection, settingKeys::SiteAddress, "");
+    SettingsStore* settings = m_options.settings;
+    if (settings && m_options.useRememberedAddress) {
+        std::string remembered = settings->value(SiteSection, settingKeys::SiteAddress, "");
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_remembered = remembered;
@@ -41,7 +42,7 @@ ProbeDecision SiteProbe::probeLines(const std::atomic<bool>* cancelled)
             if (line != 0 && probe(remembered, answer, cancelled))
                 return ProbeDecision{remembered, line, std::move(answer), true};
             if (m_options.rememberChoice && !isSet(cancelled))
-                writeSetting(SiteSection, settingKeys::SiteAddress, "");
+                settings->write(SiteSection, settingKeys::SiteAddress, "");
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -59,8 +60,8 @@ ProbeDecision SiteProbe::probeLines(const std::atomic<bool>* cancelled)
 void SiteProbe::keepDecision(const ProbeDecision& decision) const
 {
     if (!m_options.rememberChoice) return;
-    if (!decision.rememberedAddress && !decision.versionText.empty())
-        writeSetting(SiteSection, settingKeys::SiteAddress, decision.contentBase);
+    if (m_options.settings && !decision.rememberedAddress && !decision.versionText.empty())
+        m_options.settings->write(SiteSection, settingKeys::SiteAddress, decision.contentBase);
     setContentBase(decision.contentBase);
 }
 

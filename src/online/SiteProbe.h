@@ -33,6 +33,8 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 struct ProbeDecision {
     std::string contentBase;
     int lineNumber = 0;           // the line contentBase equals, 0 for none (lineNumberOf)
@@ -49,6 +51,8 @@ struct LineProbeState {
 class SiteProbe {
 public:
     struct Options {
+        // The settings that hold "站点地址"; without them nothing is remembered.
+        SettingsStore* settings = nullptr;
         bool useRememberedAddress = true;  // step 1 above
         // Write/empty "站点地址" and set contentBase(); off for a check from the command line.
         bool rememberChoice = true;

@@ -21,7 +21,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -90,7 +90,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         corvane::attachMainWindowParts(*m_window);
         m_controller = corvane::generationControllerOf(*m_window);
         m_controller->setSeed(1);
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(model.index(model.rowCount() - 1, 0).data().toString(), QString::number(model.rowCount()));
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).isNull());
         QCOMPARE(c.fixedCharacters[1]->text(), QStringLiteral("天"));
-        for (const QString& body : column(model, 7)) QCOMPARE(body.mid(1, 1), QStringLiteral("天"));
+        for (const QString& body : column(model, corvane::BodyColumn)) QCOMPARE(body.mid(1, 1), QStringLiteral("天"));
         QVERIFY(column(model, 1).first().startsWith(QStringLiteral("苏州")));
 
         QCOMPARE(c.generateButton->text(), QStringLiteral("生成"));
@@ -128,12 +128,13 @@ private slots:
         QVERIFY(!c.progressBar->isVisible());
         QVERIFY(c.resultList->isEnabled());
         QCOMPARE(c.statusPane->text(), kHint);
-        QVERIFY(c.resultList->isColumnHidden(7));
+        QVERIFY(c.resultList->isColumnHidden(corvane::BodyColumn));
         QCOMPARE(c.resultList->columnWidth(1), 180);
         QCOMPARE(c.resultList->columnWidth(6), 60);
         QCOMPARE(int(m_controller->listNames().size()),
                  int(corvane::toGbk(column(model, 1).join(QStringLiteral("\r\n"))).size() + 2));
-        QCOMPARE(corvane::toQString(m_controller->resultBodies()), column(model, 7).join(QStringLiteral("\r\n")) + "\r\n");
+        QCOMPARE(corvane::toQString(m_controller->resultBodies()),
+                 column(model, corvane::BodyColumn).join(QStringLiteral("\r\n")) + "\r\n");
     }
 
     void classicsRowsShowTheirSourceAndKeepItThroughTheRebuild()
@@ -181,7 +182,7 @@ private slots:
         answerNextMessageBox(QMessageBox::Yes);
         generate();
         QVERIFY(m_controller->model()->rowCount() > 0);
-        QCOMPARE(m_controller->model()->index(0, 7).data().toString().size(), 4);
+        QCOMPARE(m_controller->model()->index(0, corvane::BodyColumn).data().toString().size(), 4);
     }
 
     // Closing the main window while a question or the combination window is
@@ -224,7 +225,7 @@ private slots:
         QCOMPARE(corvane::liveBackgroundJobCount(), 0);
         QCOMPARE(m_controller->model()->rowCount(), 0);
         m_window.reset();
-        QCOMPARE(corvane::readSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
+        QCOMPARE(m_home->settings().value(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
                  corvane::toGbk(open == 2 ? QStringLiteral("Su杭州") : QStringLiteral("杭州")));
     }
 
@@ -281,9 +282,9 @@ private slots:
         QCOMPARE(title, QStringLiteral("组合模式 (将您自行输入的字进行组合产生名字)"));
         QCOMPARE(initial, QStringLiteral("美达威金誉嘉信康思晟华宏昌泰亿旭"));
         QCOMPARE(refusal, QStringLiteral("为保证正常运行,请不要输入超过50个汉字.当前字数:51"));
-        QCOMPARE(column(*m_controller->model(), 7),
+        QCOMPARE(column(*m_controller->model(), corvane::BodyColumn),
                  QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
-        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(corvane::programDataDirectory())),
+        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(m_home->settings().programDataDirectory())),
                  QStringLiteral("美达易"));
         QVERIFY(c.generateButton->isEnabled());
         QVERIFY(c.helpButton->isEnabled());
@@ -302,7 +303,7 @@ private slots:
         QTRY_VERIFY(c.generateButton->isEnabled());
         QCOMPARE(initial, QStringLiteral("美达易"));
         QVERIFY(!m_controller->isRunning());
-        QCOMPARE(column(*m_controller->model(), 7), QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
+        QCOMPARE(column(*m_controller->model(), corvane::BodyColumn), QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
         QCOMPARE(m_controller->resultBodies(), bodies);
         QVERIFY(c.filterButton->isVisible() && c.attributesButton->isVisible());
     }

@@ -111,7 +111,7 @@ TEST(BackgroundRegistry, AnotherFileReplacesTheRegistryWithoutPullingItFromAQuer
     files.release("a.txt");
     corvane::RegistryState query = registry.waitUntilSettled(std::chrono::seconds(10));
     ASSERT_EQ(query.phase, RegistryPhase::Loaded);
-    const std::weak_ptr<const corvane::CompanyRegistry> old = query.registry;
+    const std::weak_ptr<const corvane::RegistryBackend> old = query.registry;
 
     registry.load("empty.txt");  // held: still loading when b.txt is named
     registry.load("b.txt");

@@ -57,7 +57,7 @@ private:
     // Opens the window as an opener does and waits for the report when a run starts.
     EvaluationWindow* open(const char* prefix, const char* body, const char* suffix)
     {
-        m_window = openEvaluationWindow(gbk(prefix), gbk(body), gbk(suffix));
+        m_window = openEvaluationWindow(gbk(prefix), gbk(body), gbk(suffix), programDirectory());
         if (m_window->isEvaluating()) {
             QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
             [&] { QVERIFY(shown.wait(20000)); }();
@@ -65,6 +65,7 @@ private:
         return m_window;
     }
 
+    std::string programDirectory() const { return m_home->settings().programDataDirectory(); }
     std::string reportFile() const { return testing::readWholeFile(m_home->dataDirectory() / "Corvane" / "temp.htm"); }
 
     void clickEvaluate(EvaluationWindow* window)
@@ -91,7 +92,7 @@ private slots:
 
     void resultRowNameIsRatedAtOnceWithOneTabPerCharacter()
     {
-        m_window = openEvaluationWindow(gbk("上海"), gbk("明星"), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), gbk("明星"), gbk("科技有限公司"), programDirectory());
         QVERIFY(m_window->isMaximized() || m_window->windowState() & Qt::WindowMaximized);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("正在测算 上海明星科技有限公司 ,请稍等..."));
         QVERIFY(!child<QPushButton>(m_window, "evaluateButton")->isEnabled());
@@ -133,7 +134,7 @@ private slots:
         QFETCH(QString, cleanedBody);
         QFETCH(QStringList, characters);
         QFETCH(bool, wholeTable);
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"), programDirectory());
         if (bare) QTest::mouseClick(child<QRadioButton>(m_window, "bareNameOption"), Qt::LeftButton);
         child<QLineEdit>(m_window, "bodyBox")->setText(body);
         QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
@@ -190,7 +191,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, message);
         QFETCH(QString, focusBox);
-        m_window = openEvaluationWindow(std::string(), std::string(), std::string());
+        m_window = openEvaluationWindow(std::string(), std::string(), std::string(), programDirectory());
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         if (bare) QTest::mouseClick(child<QRadioButton>(m_window, "bareNameOption"), Qt::LeftButton);
         child<QLineEdit>(m_window, "prefixBox")->setText(prefix);
@@ -211,7 +212,7 @@ private slots:
 
     void aSpaceIsContentForTheChecks()
     {
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), std::string());
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), std::string(), programDirectory());
         child<QLineEdit>(m_window, "bodyBox")->setText(QStringLiteral("明星"));
         child<QLineEdit>(m_window, "suffixBox")->setText(QStringLiteral(" "));
         QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
@@ -252,7 +253,7 @@ private slots:
 
     void hintPictureFollowsTheFocusUnderTheWholeNameOptionOnly()
     {
-        m_window = openEvaluationWindow(std::string(), std::string(), std::string());
+        m_window = openEvaluationWindow(std::string(), std::string(), std::string(), programDirectory());
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         auto* hint = child<QLabel>(m_window, "hintPicture");
         auto* prefix = child<QLineEdit>(m_window, "prefixBox");
@@ -282,7 +283,7 @@ private slots:
 
     void longPasteIsRatedOnTheWorker()
     {
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"), programDirectory());
         QString pasted;
         for (int i = 0; i < 10000; ++i) pasted += i % 2 ? QStringLiteral("星") : QStringLiteral("明");
         child<QLineEdit>(m_window, "bodyBox")->setText(pasted);
@@ -312,7 +313,8 @@ private slots:
         open("上海", "明星", "科技有限公司");
         const std::string reportBefore = reportFile();
         QString pasted(10000, QChar(0x660E));  // 明
-        m_window = openEvaluationWindow(gbk("上海"), utf8ToGbk(pasted.toStdString()), gbk("科技有限公司"));
+        m_window =
+            openEvaluationWindow(gbk("上海"), utf8ToGbk(pasted.toStdString()), gbk("科技有限公司"), programDirectory());
         QVERIFY(m_window->isEvaluating());
         QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
         if (destroy) delete m_window.data();  // at once, while the worker rates the name

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFileDialog>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,9 @@ public:
     {
         corvane::ContentServiceOptions options;
         options.answer = [this, answer = corvane::utf8ToGbk(answerUtf8), delay](const corvane::ContentRequest& request) {
+            corvane::ContentAnswer page;
+            // The window asks which registry answers as it opens; only the queries are kept.
+            if (request.path != "P20111229/companyname_gs/list.asp") return page;
             std::this_thread::sleep_for(delay);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,7 +53,6 @@ public:
                 m_keys << QString::fromStdString(request.path) + "?" +
                               (key == request.query.end() ? QStringLiteral("<none>") : corvane::toQString(key->second));
             }
-            corvane::ContentAnswer page;
             page.body = answer;
             return page;
         };
@@ -168,6 +171,50 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("上海美达贸易有限公司")));
         QVERIFY(lines.contains(QStringLiteral("上海浦江实业有限公司")));
         QVERIFY2(result()->toPlainText().contains(QStringLiteral("是县级以上行政区划名称")), qPrintable(result()->toPlainText()));
+        service.stop();
+    }
+
+    // The line above the box: no registry and a button to choose one, then the chosen file and its names.
+    void theWindowSaysWhichRegistryAnswersAndOffersToChooseOne()
+    {
+        corvane::testing::TemporaryHome home;
+        const std::filesystem::path registry = home.root() / "registry.txt";
+        std::ofstream(registry) << "北京美达科技有限公司\n上海美达贸易有限公司\n广州华信有限公司\n";
+        QStringList chosen;
+        corvane::setRegistryFileChooser([&chosen](const std::string& path) {
+            chosen << QString::fromStdString(path);
+            corvane::setContentSiteFiles({"", path});
+        });
+        struct Unset {
+            ~Unset() { corvane::setRegistryFileChooser({}); }
+        } unset;
+        corvane::ContentService service;
+        QVERIFY(service.start());
+        corvane::setContentBase(service.baseUrl());
+
+        m_window = corvane::openDuplicateQuery(QString());
+        QSignalSpy shown(m_window.data(), &DuplicateQueryWindow::registryStateShown);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto* state = m_window->findChild<QLabel*>(QStringLiteral("registryState"));
+        auto* choose = m_window->findChild<QPushButton*>(QStringLiteral("chooseRegistry"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.count() > 0, 20000);
+        QVERIFY(state->isVisible());
+        QVERIFY2(state->text().startsWith(QStringLiteral("没有载入公司名录，")), qPrintable(state->text()));
+        QVERIFY(choose->isVisible());
+        QCOMPARE(choose->text(), QStringLiteral("选择公司名录文件…"));
+
+        // The file dialog takes the file as a user would pick it.
+        QTimer::singleShot(0, [&registry] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            dialog->selectFile(QString::fromStdString(registry.string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QCOMPARE(chosen, QStringList{QString::fromStdString(registry.string())});
+        QTRY_COMPARE_WITH_TIMEOUT(state->text(), QStringLiteral("公司名录：") + QString::fromStdString(registry.string()) +
+                                                     QStringLiteral("，共3家"), 20000);
+        QVERIFY(!choose->isVisible());
         service.stop();
     }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWebEngineView>
 #include <QPointer>
 #include <QtTest>
@@ -23,7 +24,7 @@
 #include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/GuiTest.h"
 #include "tools/FavouritesList.h"
@@ -108,7 +109,7 @@ private:
     std::unique_ptr<OpenedFiles> m_opened;
     std::string m_resultBodies;
 
-    std::string directory() const { return programDataDirectory(); }
+    std::string directory() const { return m_home->settings().programDataDirectory(); }
     FavouritesList favourites() const { return FavouritesList(directory(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))); }
     std::string favouritesText() const { return readWholeFile(favourites().path()); }
 

@@ -1,6 +1,8 @@
 // corvane generate: one generation run, as the main window's Generate button makes it.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
@@ -12,7 +14,7 @@
 #include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "text/TextSlices.h"
 
 namespace corvane::cli {
@@ -42,6 +44,27 @@ std::string splitExcludeOption(std::string_view text)
         else lines.append(character);
     });
     return lines;
+}
+
+// The column --sort names by its title (GBK), or -1; the hidden body column is no choice.
+int sortColumn(const std::string& title)
+{
+    for (int column = 0; column < BodyColumn; ++column) {
+        if (resultColumns()[static_cast<std::size_t>(column)].title == title) return column;
+    }
+    return -1;
+}
+
+// Best first: numbers from high to low (编号 keeps the generation order), texts in
+// GBK order, which is pinyin order for the common characters. Equal rows keep their order.
+void sortRows(std::vector<CandidateName>& rows, int column)
+{
+    if (column == RowNumberColumn) return;
+    const bool numeric = resultColumns()[static_cast<std::size_t>(column)].numeric;
+    auto number = [column](const CandidateName& row) { return std::atol(std::string(row.field(column)).c_str()); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const CandidateName& a, const CandidateName& b) {
+        return numeric ? number(a) > number(b) : a.field(column) < b.field(column);
+    });
 }
 
 constexpr std::string_view kSourceColumn = "出处";
@@ -74,6 +97,19 @@ std::string readWorksOption(std::string_view text, ClassicWorkSet& works)
 int runGenerate(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("unexpected argument");
+    int sortBy = RowNumberColumn;
+    if (invocation.flag("--sort")) {
+        sortBy = sortColumn(invocation.value("--sort"));
+        if (sortBy < 0) {
+            return invocation.usageError(invocation.toTerminal("--sort takes a column title: 编号, 公司名, 简体笔画, 繁体字, 康熙笔画, 五行属性, 评分 or 推荐"));
+        }
+    }
+    std::size_t top = SIZE_MAX;
+    if (invocation.flag("--top")) {
+        auto number = readWholeNumber(invocation.value("--top"), SIZE_MAX);
+        if (!number) return invocation.usageError("--top must be a non-negative whole number (digits 0-9 only)");
+        top = static_cast<std::size_t>(*number);
+    }
 
     GenerationRequest request;
     const std::string mode = invocation.value("--mode", "auto1");
@@ -123,8 +159,10 @@ int runGenerate(Invocation& invocation)
         return invocation.usageError("--seed must be a non-negative whole number (digits 0-9 only)");
     }
 
-    // The user's list, and the entries of --exclude for this run only.
-    request.exclusions = readExclusionList(programDataDirectory());
+    // The desktop program's data: the user's list, and the entries of --exclude for this run only.
+    const SettingsStore settings;
+    const std::string directory = settings.programDataDirectory();
+    request.exclusions = readExclusionList(directory);
     for (const std::string& text : invocation.values("--exclude"))
         for (std::string& entry : parseExclusionText(splitExcludeOption(text)))
             request.exclusions.push_back(std::move(entry));
@@ -132,7 +170,6 @@ int runGenerate(Invocation& invocation)
     std::vector<std::string> comboChars;
     if (request.mode == GenerationMode::Combination) {
         if (request.nameLength == 4) return invocation.fail(std::string(generation::kCombinationLengthMessage));
-        const std::string directory = programDataDirectory();
         // Without --chars the text is what the window would open with. The
         // archive is the window's: only --save-archive writes it, and only
         // characters that make a run.
@@ -178,6 +215,9 @@ int runGenerate(Invocation& invocation)
         }
     }
 
+    sortRows(frontEnd.rows, sortBy);
+    if (frontEnd.rows.size() > top) frontEnd.rows.erase(frontEnd.rows.begin() + static_cast<std::ptrdiff_t>(top), frontEnd.rows.end());
+
     RowTable table;
     for (const ResultColumnInfo& column : resultColumns()) {
         table.columns.emplace_back(column.title);
@@ -213,7 +253,8 @@ int runGenerate(Invocation& invocation)
 
 std::vector<std::string> generateValueOptions()
 {
-    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed", "--works"};
+    std::vector<std::string> options = {"--mode", "--length", "--prefix", "--suffix", "--fixed", "--chars", "--exclude", "--seed",
+                                        "--works", "--sort", "--top"};
     options.insert(options.end(), filterValueOptions().begin(), filterValueOptions().end());
     return options;
 }
@@ -222,11 +263,13 @@ const bool registered = registerCommand({
     "generate",
     "corvane generate [--mode auto1|auto2|combination|classics] [--works 诗经,楚辞,论语,大学,中庸,孟子,唐诗,宋词] "
     "[--length 2|3|4] [--prefix P] [--suffix S] "
-    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--exclude TEXT]... [--seed N] [--yes|--no] [--format table|tsv|json] "
+    "[--fixed K=TEXT]... [--chars TEXT [--save-archive]] [--exclude TEXT]... [--seed N] [--sort COLUMN] [--top N] "
+    "[--yes|--no] [--format table|tsv|json] "
     "[FILTER OPTIONS OF ONE PAGE: " + std::string(kFilterUsage) + "]",
     "Generates candidate company names as the Generate button does and prints the result list; "
     "--save-archive keeps the combination characters for the window, as its OK does. "
     "Prefix, suffix and fixed texts take at most 50 characters; --exclude adds entries to the exclusion list for one run. "
+    "--sort orders the rows by a column (its title, e.g. 推荐: numbers best first, texts by pinyin), --top keeps the first N. "
     "--mode classics takes each body from a line of the classics (--works: which; all by default) and adds the columns "
     "出处, 原句 and 取字 (相连: the characters follow one another in the line; 隔字: not).",
     generateValueOptions(),

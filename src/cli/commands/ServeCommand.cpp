@@ -31,7 +31,7 @@ namespace {
 void tellRegistry(Invocation& invocation, const RegistryState& registry)
 {
     if (registry.phase == RegistryPhase::Loaded) {
-        invocation.note(registrySummaryText(registry.registry->summary()));
+        invocation.note(registry.registry->summaryText());
     } else if (registry.phase == RegistryPhase::Refused) {
         invocation.note("没有载入公司名录 " + invocation.value("--registry") + "：" + registry.refusal);
     }
@@ -142,7 +142,7 @@ int runServe(Invocation& invocation)
 }
 
 const bool registered = registerCommand(
-    {"serve", "corvane serve [--host 127.0.0.1] [--port N] [--registry FILE] [--version-file FILE] [--log]",
+    {"serve", "corvane serve [--host 127.0.0.1] [--port N] [--registry FILE|postgresql://…] [--version-file FILE] [--log]",
      "run the content service (version file and pages) until Ctrl+C", {"--host", "--port", "--registry", "--version-file"}, {"--log"},
      runServe, {}, {"--registry", "--version-file"}});
 

@@ -26,7 +26,6 @@
 #include "gui/QtText.h"
 #include "knowledge/CharacterLookups.h"
 #include "online/PageAddresses.h"
-#include "shell/Settings.h"
 
 namespace corvane {
 namespace {
@@ -73,7 +72,8 @@ QUrl addressUrl(const std::string& address)
 
 }  // namespace
 
-EvaluationWindow::EvaluationWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+EvaluationWindow::EvaluationWindow(std::string programDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_programDirectory(std::move(programDirectory))
 {
     setObjectName(QStringLiteral("EvaluationWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -214,7 +214,7 @@ void EvaluationWindow::evaluateAsAsked()
 void EvaluationWindow::startEvaluation()
 {
     EvaluationInputs inputs{boxText(m_prefix), boxText(m_body), boxText(m_suffix), wholeNameChosen(),
-                            programDataDirectory() + std::string(kReportFileName), std::string()};
+                            m_programDirectory + std::string(kReportFileName), std::string()};
     // The source belongs to the body it came with, not to one typed since.
     if (cleanNameInput(inputs.body) == m_sourceBody) inputs.sourceHtml = m_sourceHtml;
     const std::string shown = inputs.wholeName ? inputs.prefix + inputs.body + inputs.suffix : inputs.body;
@@ -311,9 +311,9 @@ bool EvaluationWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent, const std::string& sourceHtml)
+                                       const std::string& programDirectory, QWidget* parent, const std::string& sourceHtml)
 {
-    if (!g_openWindow) g_openWindow = new EvaluationWindow(parent);
+    if (!g_openWindow) g_openWindow = new EvaluationWindow(programDirectory, parent);
     g_openWindow->openWith(prefix, body, suffix, sourceHtml);
     return g_openWindow;
 }

@@ -27,7 +27,8 @@ inline constexpr std::size_t MostCharacterTabs = 300;
 class EvaluationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit EvaluationWindow(QWidget* parent = nullptr);
+    // The report page is written into `programDirectory` (ends in "/").
+    explicit EvaluationWindow(std::string programDirectory, QWidget* parent = nullptr);
     ~EvaluationWindow() override;
 
     // Fills the boxes and starts at once when the body is not empty, else puts the focus into the body box.
@@ -73,11 +74,14 @@ private:
     AnchorLayout* m_anchors = nullptr;
     // One rating at a time; a new one cancels the one before.
     BackgroundJob* m_job = nullptr;
+    const std::string m_programDirectory;
 };
 
 // Opens the window with the three GBK texts (body may be empty), or refills and
-// brings forward the one already open; it deletes itself on close.
+// brings forward the one already open; it deletes itself on close. The report
+// page is written into `programDirectory`.
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent = nullptr, const std::string& sourceHtml = {});
+                                       const std::string& programDirectory, QWidget* parent = nullptr,
+                                       const std::string& sourceHtml = {});
 
 }  // namespace corvane

@@ -174,7 +174,9 @@ void ResultListMenu::addToFavourites()
 void ResultListMenu::exportAllNames()
 {
     bool written = false;
-    const QString path = QString::fromStdString(exportAllNamesFile(m_directory, m_controller.listNames(), &written));
+    // The names in the order the list shows them, as the user sorted it.
+    const std::string names = m_controller.model()->shownLines(FullNameColumn);
+    const QString path = QString::fromStdString(exportAllNamesFile(m_directory, names, &written));
     if (!written) {
         showNotice(&m_list, toGbk(QStringLiteral("没有导出：无法写入 ") + path));
         return;

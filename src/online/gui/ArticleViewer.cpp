@@ -17,7 +17,7 @@
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "shell/ProductInfo.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 namespace {
@@ -37,12 +37,6 @@ constexpr int kListWidth = 390;  // the longest title and its file side by side
 constexpr int kGap = 4;
 constexpr int kColumnGap = 12;
 
-ArticleViewerRequest& request()
-{
-    static ArticleViewerRequest present;
-    return present;
-}
-
 QPointer<ArticleViewer>& openViewer()
 {
     static QPointer<ArticleViewer> viewer;
@@ -51,10 +45,8 @@ QPointer<ArticleViewer>& openViewer()
 
 }  // namespace
 
-void setArticleViewerRequest(ArticleViewerRequest next) { request() = std::move(next); }
-const ArticleViewerRequest& articleViewerRequest() { return request(); }
-
-ArticleViewer::ArticleViewer(QWidget* parent) : QMainWindow(parent, Qt::Window), m_request(articleViewerRequest())
+ArticleViewer::ArticleViewer(ArticleViewerRequest request, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_request(std::move(request)), m_settings(settings)
 {
     setObjectName(QStringLiteral("ArticleViewer"));
     setWindowTitle(toQString(kDesignCaption));
@@ -153,7 +145,7 @@ void ArticleViewer::takeRows(const std::vector<Row>& rows)
     m_status->setText(toQString(kArticleCount).arg(m_list->topLevelItemCount()));
 
     // A remembered row beyond the list selects nothing; the page stays empty.
-    const int row = readSettingIndex(SettingsSection, m_request.title, 0);
+    const int row = m_settings.index(SettingsSection, m_request.title, 0);
     if (QTreeWidgetItem* item = row >= 0 ? m_list->topLevelItem(row) : nullptr) {
         m_list->setCurrentItem(item);
         m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
@@ -165,15 +157,15 @@ void ArticleViewer::showSelectedArticle(QTreeWidgetItem* selected)
 {
     if (!selected) return;
     m_view->setUrl(articleUrl(selected->text(1)));
-    writeSettingIndex(SettingsSection, m_request.title, m_list->indexOfTopLevelItem(selected));
+    m_settings.writeIndex(SettingsSection, m_request.title, m_list->indexOfTopLevelItem(selected));
 }
 
-ArticleViewer* openArticleViewer(QWidget* parent)
+ArticleViewer* openArticleViewer(SettingsStore& settings, QWidget* parent)
 {
-    setArticleViewerRequest({std::string(kNamingArticlesTitle), articleIndex(), std::string(kNamingArticlesFolder)});
     QPointer<ArticleViewer>& viewer = openViewer();
     if (!viewer) {
-        viewer = new ArticleViewer(parent);
+        viewer = new ArticleViewer(
+            {std::string(kNamingArticlesTitle), articleIndex(), std::string(kNamingArticlesFolder)}, settings, parent);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         showMaximisedWindow(*viewer);
     }

@@ -18,22 +18,20 @@ class QWebEngineView;
 namespace corvane {
 
 class BackgroundJob;
+class SettingsStore;
 
-// What the next ArticleViewer shows; one for the whole run.
+// What an ArticleViewer shows.
 struct ArticleViewerRequest {
     std::string title;  // GBK: the caption and the settings key of the remembered row
     std::string_view table;  // GBK "title|file" lines ended by CR LF; must outlive the window
     std::string folder;  // the server folder of the pages, e.g. "page_Gs"
 };
 
-void setArticleViewerRequest(ArticleViewerRequest request);
-const ArticleViewerRequest& articleViewerRequest();
-
 class ArticleViewer : public QMainWindow {
     Q_OBJECT
 public:
-    // Shows the present viewer request.
-    explicit ArticleViewer(QWidget* parent = nullptr);
+    // `settings` keeps the remembered row and must outlive the window.
+    ArticleViewer(ArticleViewerRequest request, SettingsStore& settings, QWidget* parent = nullptr);
     ~ArticleViewer() override;
 
     QTreeWidget* articleList() const { return m_list; }
@@ -60,16 +58,17 @@ private:
     void takeRows(const std::vector<Row>& rows);
     void showSelectedArticle(QTreeWidgetItem* selected);
 
-    ArticleViewerRequest m_request;
+    const ArticleViewerRequest m_request;
+    SettingsStore& m_settings;
     QTreeWidget* m_list = nullptr;
     QWebEngineView* m_view = nullptr;
     QLabel* m_status = nullptr;
     BackgroundJob* m_filler = nullptr;  // splits the table while the list fills; joined on close
 };
 
-// Sets the viewer request of the naming articles (title "取名知识", the embedded
-// ArticleIndex, folder "page_Gs") and opens the viewer, or brings the open one to
-// the front. The window deletes itself on close.
-ArticleViewer* openArticleViewer(QWidget* parent = nullptr);
+// Opens the viewer of the naming articles (title "取名知识", the embedded
+// ArticleIndex, folder "page_Gs"), or brings the open one to the front. The
+// window deletes itself on close.
+ArticleViewer* openArticleViewer(SettingsStore& settings, QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "online/gui/DuplicateQueryWindow.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,9 @@ constexpr std::string_view kQueryingTitle = "查询中,请稍等...";
 constexpr std::string_view kIntro = "软件将从全国100万公司名称中进行重名查询 (公司法规定同一省市内同行业不得重名)";
 constexpr std::string_view kPrompt = "请输入要查询的公司主体名称 (比如『岚汐』)";
 constexpr std::string_view kQueryButton = "查询";
+constexpr std::string_view kChooseRegistry = "选择公司名录文件…";
+constexpr std::string_view kChooseRegistryTitle = "选择公司名录文件";
+constexpr std::string_view kRegistryFileFilter = "公司名录文件（一行一个公司名称） (*.txt);;所有文件 (*)";
 constexpr std::string_view kTip =
     "提示:在全国范围内有重名也不一定不可以使用，公司注册时的，核名是以省市为范围，在此范围内同行业才不得重名。"
     "但是，对于知名企业，在全国范围内有保护，不得使用与其相同的名称。可用于人取名字的常用字大概在3000个左右，"
@@ -39,12 +43,13 @@ constexpr std::string_view kTooLongAfter = "个字），最多100个字，未进
 static_assert(kMaxDuplicateQueryCharacters == 100, "the too-long message names the limit");
 
 constexpr int kQuerySpacingMs = 3000;
+// While the service loads a registry, its state is asked again this often.
+constexpr int kRegistryLoadingPollMs = 500;
 
-// The program-wide pre-fill of the next opening.
-QString& prefill()
+std::function<void(const std::string&)>& registryFileChooser()
 {
-    static QString text;
-    return text;
+    static std::function<void(const std::string&)> choose;
+    return choose;
 }
 
 // The box shows lines; the program's texts end theirs with CR LF.
@@ -60,6 +65,14 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_intro = new QLabel(toQString(kIntro), this);
     m_intro->setObjectName(QStringLiteral("intro"));
     m_intro->setWordWrap(true);
+    m_registryState = new QLabel(this);
+    m_registryState->setObjectName(QStringLiteral("registryState"));
+    m_registryState->setWordWrap(true);
+    m_registryState->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_registryState->hide();
+    m_chooseRegistry = new QPushButton(toQString(kChooseRegistry), this);
+    m_chooseRegistry->setObjectName(QStringLiteral("chooseRegistry"));
+    m_chooseRegistry->hide();
     m_prompt = new QLabel(toQString(kPrompt), this);
     m_prompt->setObjectName(QStringLiteral("prompt"));
     m_input = new QLineEdit(this);
@@ -83,6 +96,7 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_spacingTimer->setSingleShot(true);
     m_spacingTimer->setInterval(kQuerySpacingMs);
     m_query = new BackgroundJob(this);
+    m_stateQuery = new BackgroundJob(this);
 
     auto* query = new QHBoxLayout;
     query->addWidget(m_input, 1);
@@ -91,6 +105,10 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 10, 10, 4);
     content->addWidget(m_intro);
+    auto* registry = new QHBoxLayout;
+    registry->addWidget(m_registryState, 1);
+    registry->addWidget(m_chooseRegistry, 0, Qt::AlignTop);
+    content->addLayout(registry);
     content->addWidget(m_prompt);
     content->addLayout(query);
     content->addWidget(m_result, 1);
@@ -105,9 +123,43 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     connect(m_queryButton, &QPushButton::clicked, this, &DuplicateQueryWindow::startQuery);
     connect(m_input, &QLineEdit::returnPressed, this, &DuplicateQueryWindow::startQuery);
     connect(m_spacingTimer, &QTimer::timeout, this, [this] { m_busy = false; });
+    connect(m_chooseRegistry, &QPushButton::clicked, this, &DuplicateQueryWindow::chooseRegistryFile);
+    refreshRegistryState();
 }
 
-DuplicateQueryWindow::~DuplicateQueryWindow() { m_query->stop(); }
+DuplicateQueryWindow::~DuplicateQueryWindow()
+{
+    m_query->stop();
+    m_stateQuery->stop();
+}
+
+void DuplicateQueryWindow::refreshRegistryState()
+{
+    // A new question cancels the one before; the answer comes back only while the window stands.
+    m_stateQuery->start([address = registryStateAddress(contentBase())](
+                            JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                        [this](const std::string& answer) { showRegistryState(answer); });
+}
+
+void DuplicateQueryWindow::showRegistryState(const std::string& answerGbk)
+{
+    const RegistryStatus status = readRegistryStatus(answerGbk);
+    // A server that does not say (an older one, or none answering) leaves the line out.
+    m_registryState->setVisible(!status.state.empty());
+    m_registryState->setText(toQString(status.text));
+    m_chooseRegistry->setVisible(registryFileChooser() && (status.state == "none" || status.state == "refused"));
+    if (status.state == "loading") QTimer::singleShot(kRegistryLoadingPollMs, this, &DuplicateQueryWindow::refreshRegistryState);
+    emit registryStateShown();
+}
+
+void DuplicateQueryWindow::chooseRegistryFile()
+{
+    const QString file = QFileDialog::getOpenFileName(this, toQString(kChooseRegistryTitle), QString(),
+                                                      toQString(kRegistryFileFilter));
+    if (file.isEmpty() || !registryFileChooser()) return;
+    registryFileChooser()(file.toStdString());
+    refreshRegistryState();
+}
 
 void DuplicateQueryWindow::takePrefill(const QString& text)
 {
@@ -180,6 +232,7 @@ void DuplicateQueryWindow::closeEvent(QCloseEvent* event)
     m_spacingTimer->stop();
     m_busy = false;
     m_query->stop();
+    m_stateQuery->stop();
     endQuery();
     QWidget::closeEvent(event);
 }
@@ -193,11 +246,15 @@ bool DuplicateQueryWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString duplicateQueryPrefill() { return prefill(); }
+void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
+{
+    registryFileChooser() = std::move(choose);
+}
 
 namespace {
 
-DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
+// `prefill` ("" for none) goes into the box.
+DuplicateQueryWindow* showDuplicateQueryWindow(const QString& prefill, QWidget* parent)
 {
     // A closed window may still await its deletion: open a new one then.
     static QPointer<DuplicateQueryWindow> open;
@@ -208,7 +265,7 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
     open->show();
     open->raise();
     open->activateWindow();
-    open->takePrefill(prefill());
+    open->takePrefill(prefill);
     return open;
 }
 
@@ -216,14 +273,12 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
 
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent)
 {
-    prefill() = body;
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(body, parent);
 }
 
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent)
 {
-    prefill().clear();
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(QString(), parent);
 }
 
 }  // namespace corvane

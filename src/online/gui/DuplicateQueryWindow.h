@@ -8,9 +8,15 @@
 // in the box. The request runs on the window's background job, so the window
 // stays live while it waits; a window closed meanwhile cancels the transfer
 // (closing waits up to about a second for that) and never hears of it.
+//
+// Above the box it says which company registry the content server answers
+// from and how many names it holds, asked when the window opens (on a second
+// job). When the server has none (or refused the file), a button lets the user
+// choose a registry file for the program's own service (setRegistryFileChooser).
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -40,10 +46,16 @@ public:
     // Takes the opener's pre-fill: a non-empty one replaces the input; the
     // input gets the focus either way.
     void takePrefill(const QString& prefill);
+    // Asks the content server again which registry it answers from.
+    void refreshRegistryState();
+    // The button "选择公司名录文件…": a file dialog, then the chooser.
+    void chooseRegistryFile();
 
 signals:
     // The answer of a query is on screen (tests and the program's status wait on it).
     void queryFinished();
+    // The server's registry line is on screen (or hidden: the server did not say).
+    void registryStateShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,9 +63,12 @@ protected:
 
 private:
     void showAnswer(const std::string& answerGbk);
+    void showRegistryState(const std::string& answerGbk);
     void endQuery();
 
     QLabel* m_intro = nullptr;
+    QLabel* m_registryState = nullptr;
+    QPushButton* m_chooseRegistry = nullptr;
     QLabel* m_prompt = nullptr;
     QLineEdit* m_input = nullptr;
     QPushButton* m_queryButton = nullptr;
@@ -62,17 +77,19 @@ private:
     QTimer* m_spacingTimer = nullptr;
     bool m_busy = false;
     BackgroundJob* m_query = nullptr;
+    BackgroundJob* m_stateQuery = nullptr;
 };
 
-// The pre-fill of the next opening ("" for none): the right-click item of the
-// result list sets a row's body, the toolbar button clears it.
-QString duplicateQueryPrefill();
+// What the button "选择公司名录文件…" does with the chosen file (a UTF-8
+// path): the program names it in the settings and gives it to its own content
+// service. Without a chooser the button is never shown.
+void setRegistryFileChooser(std::function<void(const std::string& path)> choose);
 
 // The right-click item: opens the window (or brings the open one to the front)
-// with `body` as the pre-fill. It deletes itself on close.
+// with the row's `body` in the box. It deletes itself on close.
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent = nullptr);
-// The toolbar button: clears the pre-fill, then opens the window; a new window
-// starts empty, an open one keeps its text.
+// The toolbar button: opens the window without a pre-fill; a new window starts
+// empty, an open one keeps its text.
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -5,8 +5,8 @@
 
 namespace corvane {
 
-StartUpProbe::StartUpProbe(ContentLines lines, QObject* parent)
-    : QObject(parent), m_lines(std::move(lines)), m_job(new BackgroundJob(this))
+StartUpProbe::StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_lines(std::move(lines)), m_settings(settings), m_job(new BackgroundJob(this))
 {
     setObjectName(QStringLiteral("startUpProbe"));
 }
@@ -19,7 +19,9 @@ void StartUpProbe::stop() { m_job->stop(); }
 void StartUpProbe::start()
 {
     if (m_probe) return;
-    m_probe = std::make_unique<SiteProbe>(m_lines);
+    SiteProbe::Options options;
+    options.settings = &m_settings;
+    m_probe = std::make_unique<SiteProbe>(m_lines, options);
     SiteProbe* probe = m_probe.get();
     m_job->start(
         [this, probe](JobContext& context) {

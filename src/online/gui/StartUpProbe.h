@@ -19,7 +19,8 @@ class BackgroundJob;
 class StartUpProbe : public QObject {
     Q_OBJECT
 public:
-    StartUpProbe(ContentLines lines, QObject* parent = nullptr);
+    // The probe remembers its choice in `settings`, which must outlive it.
+    StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent = nullptr);
     ~StartUpProbe() override;
 
     // Starts the probe; a second call does nothing.
@@ -44,6 +45,7 @@ private:
     void takeDecision(const ProbeDecision& decision);
 
     ContentLines m_lines;
+    SettingsStore& m_settings;
     std::unique_ptr<SiteProbe> m_probe;
     BackgroundJob* m_job;
     std::optional<ProbeDecision> m_decision;

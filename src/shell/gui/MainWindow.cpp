@@ -21,7 +21,7 @@
 #include "gui/QtText.h"
 #include "shell/OwnerInputs.h"
 #include "shell/ProductInfo.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 namespace {
@@ -51,9 +51,9 @@ const QString& modeStatusText(int mode)
     return texts[mode];
 }
 
-void restoreText(QLineEdit* box, std::string_view key)
+void restoreText(const SettingsStore& settings, QLineEdit* box, std::string_view key)
 {
-    box->setText(toQString(readSetting(SettingsSection, key, toGbk(box->text()))));
+    box->setText(toQString(settings.value(SettingsSection, key, toGbk(box->text()))));
 }
 
 // "宋体" where it is installed, else the nearest Simplified Chinese Song-style
@@ -74,11 +74,9 @@ void fillNumbers(QComboBox* box, int first, int last)
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings)
 {
-    // Where the settings live decides everything read below.
-    determineSettingsFilePath();
-    m_ownerInputs = new OwnerInputState(this);
+    m_ownerInputs = new OwnerInputState(m_settings, this);
     m_controls = buildMainWindowControls(*this);
     setWindowIcon(QIcon(QString::fromLatin1(WindowIconResource)));
     resize(minimumSizeHint());
@@ -96,7 +94,7 @@ MainWindow::~MainWindow()
 void MainWindow::startUp()
 {
     setWindowTitle(toQString(ProductTitle));
-    QDir().mkpath(QString::fromStdString(programDataDirectory()));
+    QDir().mkpath(QString::fromStdString(m_settings.programDataDirectory()));
     m_controls.progressBar->move(mainWindowLayout::ProgressBarLeft, mainWindowLayout::ProgressBarTop);
     registerAnchors();
     applyInputFont();
@@ -152,10 +150,10 @@ void MainWindow::restoreNameInputs()
     QComboBox* length = m_controls.nameLength;
     // A run needs a length: a stored item outside the list keeps the present one.
     length->setCurrentIndex(
-        readSettingIndex(SettingsSection, settingKeys::NameLength, length->currentIndex(), kNameLengthItems));
-    restoreText(m_controls.regionPrefix, settingKeys::RegionName);
-    restoreText(m_controls.industrySuffix, settingKeys::IndustryName);
-    for (int i = 0; i < 5; ++i) restoreText(m_controls.fixedCharacters[i], settingKeys::FixedCharacters[i]);
+        m_settings.index(SettingsSection, settingKeys::NameLength, length->currentIndex(), kNameLengthItems));
+    restoreText(m_settings, m_controls.regionPrefix, settingKeys::RegionName);
+    restoreText(m_settings, m_controls.industrySuffix, settingKeys::IndustryName);
+    for (int i = 0; i < 5; ++i) restoreText(m_settings, m_controls.fixedCharacters[i], settingKeys::FixedCharacters[i]);
 }
 
 void MainWindow::fillAndRestoreOwnerRow()
@@ -200,7 +198,7 @@ OwnerInputs MainWindow::ownerRow() const
 
 void MainWindow::applyStoredWindowState()
 {
-    switch (readSettingIndex(SettingsSection, settingKeys::WindowState, 3, 4)) {
+    switch (m_settings.index(SettingsSection, settingKeys::WindowState, 3, 4)) {
     case 2: setWindowState(Qt::WindowMinimized); break;
     case 3: setWindowState(Qt::WindowMaximized); break;
     default: setWindowState(Qt::WindowNoState); break;
@@ -251,13 +249,13 @@ void MainWindow::shutDown()
     entries.push_back({settingKeys::OwnerSurname, owner.surname});
     entries.push_back({settingKeys::OwnerGivenName, owner.givenName});
     entries.push_back({settingKeys::Sex, std::to_string(owner.sexIndex)});
-    writeSettings(SettingsSection, entries);
+    m_settings.write(SettingsSection, entries);
     emit shuttingDown();
 }
 
 void MainWindow::showSettingsNotice()
 {
-    const std::string notice = takeSettingsNotice();
+    const std::string notice = m_settings.takeNotice();
     if (!notice.empty()) showNotice(this, notice);
 }
 

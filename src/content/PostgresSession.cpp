@@ -1,0 +1,212 @@
+#include "content/PostgresSession.h"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <algorithm>
+
+namespace corvane::postgres {
+
+const char* const kRegistryTable = "corvane_registry";
+const char* const kRegistryIndex = "corvane_registry_characters";
+// The names keep the order they were added in (id), once each (the unique
+// name); "C" compares bytes, as a file's registry does.
+const char* const kCreateTableSql =
+    "CREATE TABLE IF NOT EXISTS corvane_registry ("
+    " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
+    " name text COLLATE \"C\" NOT NULL UNIQUE)";
+const char* const kCreateIndexSql =
+    "CREATE INDEX IF NOT EXISTS corvane_registry_characters ON corvane_registry USING gin (string_to_array(name, NULL))";
+
+void ConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connection); }
+void ResultClearer::operator()(pg_result* result) const { PQclear(result); }
+
+Connection connect(const std::string& address, std::chrono::seconds timeout, std::chrono::milliseconds statementLimit,
+                   std::string& error)
+{
+    // The address comes first and is expanded; the keys after it override its own.
+    const std::string seconds = std::to_string(std::max<long long>(timeout.count(), 2));
+    const char* keys[] = {"dbname", "connect_timeout", "client_encoding", "application_name", nullptr};
+    const char* values[] = {address.c_str(), seconds.c_str(), "UTF8", "corvane", nullptr};
+    Connection connection(PQconnectdbParams(keys, values, 1));
+    if (!connection) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (PQstatus(connection.get()) != CONNECTION_OK) {
+        error = PQerrorMessage(connection.get());
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+        return nullptr;
+    }
+    // The server's notices ("already exists, skipping") are no news to the user.
+    PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+    if (statementLimit.count() > 0) {
+        const Answer set = execute(connection.get(), "SELECT set_config('statement_timeout', $1, false)",
+                                   {std::to_string(statementLimit.count())},
+                                   std::chrono::steady_clock::now() + std::max<std::chrono::seconds>(timeout, std::chrono::seconds(2)));
+        if (set.outcome != Outcome::Done) {
+            error = set.error.empty() ? "cannot set statement_timeout" : set.error;
+            return nullptr;
+        }
+    }
+    return connection;
+}
+
+namespace {
+
+Answer lost(pg_conn* connection)
+{
+    Answer answer;
+    answer.outcome = Outcome::Lost;
+    answer.error = PQerrorMessage(connection);
+    return answer;
+}
+
+// Waits until the socket is readable or the deadline passes; false on the deadline.
+bool waitReadable(pg_conn* connection, std::chrono::steady_clock::time_point deadline)
+{
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        const int ready = ::poll(&socket, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60'000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;  // PQconsumeInput tells what broke
+    }
+}
+
+bool isConnectionClass(const std::string& sqlState)
+{
+    // 08: connection exceptions; 57P01-57P03: the server shuts down or cannot accept connections now.
+    return sqlState.rfind("08", 0) == 0 || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+}
+
+Answer collect(pg_conn* connection)
+{
+    Answer answer;
+    // Every result is read, so the connection is ready for the next statement; the first error counts.
+    while (PGresult* next = PQgetResult(connection)) {
+        Result result(next);
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR) {
+            if (answer.outcome == Outcome::Done && !answer.result) {
+                const char* state = PQresultErrorField(next, PG_DIAG_SQLSTATE);
+                answer.sqlState = state ? state : "";
+                const char* message = PQresultErrorField(next, PG_DIAG_MESSAGE_PRIMARY);
+                answer.error = message ? message : PQresultErrorMessage(next);
+                answer.outcome = answer.sqlState == "57014" ? Outcome::TimedOut : Outcome::Failed;
+                if (isConnectionClass(answer.sqlState)) answer.outcome = Outcome::Lost;
+            }
+            continue;
+        }
+        if (answer.outcome == Outcome::Done) answer.result = std::move(result);
+    }
+    if (PQstatus(connection) != CONNECTION_OK) {
+        Answer broken = lost(connection);
+        if (!answer.error.empty()) broken.error = answer.error;
+        return broken;
+    }
+    if (answer.outcome == Outcome::Done && !answer.result) return lost(connection);
+    return answer;
+}
+
+bool send(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters)
+{
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
+    return PQsendQueryParams(connection, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                             nullptr, 0) == 1;
+}
+
+}  // namespace
+
+Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters,
+               std::chrono::steady_clock::time_point deadline)
+{
+    if (!send(connection, sql, parameters)) return lost(connection);
+    while (PQisBusy(connection)) {
+        if (!waitReadable(connection, deadline)) {
+            Answer answer;
+            answer.outcome = Outcome::TimedOut;
+            answer.error = "no answer before the deadline";
+            return answer;
+        }
+        if (!PQconsumeInput(connection)) return lost(connection);
+    }
+    return collect(connection);
+}
+
+Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters)
+{
+    if (!send(connection, sql, parameters)) return lost(connection);
+    return collect(connection);
+}
+
+bool stillOpen(pg_conn* connection)
+{
+    if (PQstatus(connection) != CONNECTION_OK) return false;
+    if (!PQconsumeInput(connection)) return false;
+    // A notice of the server's shutdown arrives as an error result out of turn.
+    return PQstatus(connection) == CONNECTION_OK && !PQisBusy(connection);
+}
+
+std::string shownAddress(const std::string& address)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return "PostgreSQL";
+    }
+    std::string host, port, database;
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val) continue;
+        const std::string keyword = option->keyword;
+        if (keyword == "host" || (keyword == "hostaddr" && host.empty())) host = option->val;
+        else if (keyword == "port") port = option->val;
+        else if (keyword == "dbname") database = option->val;
+    }
+    PQconninfoFree(options);
+    std::string shown = "postgresql://" + (host.empty() ? std::string("localhost") : host);
+    if (!port.empty()) shown += ":" + port;
+    shown += "/" + database;
+    return shown;
+}
+
+std::string field(const pg_result* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column)) return {};
+    return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+}
+
+int rowCount(const pg_result* result) { return PQntuples(result); }
+
+}  // namespace corvane::postgres
+
+namespace corvane::postgres {
+
+Answer copyIn(pg_conn* connection, const std::string& sql, const std::string& data)
+{
+    Result started(PQexec(connection, sql.c_str()));
+    if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        if (PQstatus(connection) != CONNECTION_OK) return lost(connection);
+        Answer answer;
+        answer.outcome = Outcome::Failed;
+        answer.error = PQerrorMessage(connection);
+        // Whatever else the server sent is read, so the connection is ready again.
+        while (PGresult* rest = PQgetResult(connection)) PQclear(rest);
+        return answer;
+    }
+    if (PQputCopyData(connection, data.data(), static_cast<int>(data.size())) != 1 || PQputCopyEnd(connection, nullptr) != 1)
+        return lost(connection);
+    return collect(connection);
+}
+
+std::size_t rowsTouched(const pg_result* result)
+{
+    const char* touched = PQcmdTuples(const_cast<pg_result*>(result));
+    return touched && *touched ? std::stoull(touched) : 0;
+}
+
+}  // namespace corvane::postgres

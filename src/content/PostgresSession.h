@@ -1,0 +1,83 @@
+#pragma once
+// The few things Corvane asks of libpq, in one place: a connection that gives
+// up after its time-out, a statement with bound parameters (never a value
+// spliced into SQL) cut at a deadline, and the names of the registry's table
+// and index. Texts on the wire are UTF-8 (client_encoding); callers convert.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace corvane::postgres {
+
+struct ConnectionCloser {
+    void operator()(pg_conn* connection) const;
+};
+struct ResultClearer {
+    void operator()(pg_result* result) const;
+};
+using Connection = std::unique_ptr<pg_conn, ConnectionCloser>;
+using Result = std::unique_ptr<pg_result, ResultClearer>;
+
+// The table of names and its index of characters. The index lists each name
+// under each character it holds (GIN over string_to_array(name, NULL)): a key of
+// one or two characters, which a trigram index (pg_trgm) cannot look up, finds its
+// names through the lists of its characters; strpos() then confirms the key.
+extern const char* const kRegistryTable;      // "corvane_registry"
+extern const char* const kRegistryIndex;      // "corvane_registry_characters"
+extern const char* const kCreateTableSql;
+extern const char* const kCreateIndexSql;
+
+// Opens a connection to the database at `address` (a libpq URI), giving up
+// after `timeout`; null with libpq's reason (UTF-8) in `error` when it fails.
+// `statementLimit` (0: none) is set as the session's statement_timeout.
+Connection connect(const std::string& address, std::chrono::seconds timeout, std::chrono::milliseconds statementLimit,
+                   std::string& error);
+
+enum class Outcome {
+    Done,      // `result` holds the answer (tuples or a command's status)
+    Failed,    // the server refused the statement (an error in `error`, its code in `sqlState`)
+    TimedOut,  // the deadline passed, or the server cancelled the statement at its statement_timeout
+    Lost,      // the connection broke: it cannot be used again
+};
+
+struct Answer {
+    Outcome outcome = Outcome::Done;
+    Result result;
+    std::string error;     // UTF-8, libpq's or the server's message
+    std::string sqlState;  // five characters, when the server sent one
+};
+
+// Runs one statement with its parameters bound (text format), waiting for the
+// answer no later than `deadline`. After TimedOut or Lost the connection must
+// be closed: a statement may still be running on it.
+Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters,
+               std::chrono::steady_clock::time_point deadline);
+// The same without a deadline (imports and maintenance).
+Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters = {});
+
+// True when the connection still looks usable: reads what the server may have
+// sent meanwhile (a shutdown notice, the end of the stream) without waiting.
+bool stillOpen(pg_conn* connection);
+
+// The address as people may read it: host, port and database, never a password.
+std::string shownAddress(const std::string& address);
+
+// Field of a row as text ("" when null).
+std::string field(const pg_result* result, int row, int column);
+int rowCount(const pg_result* result);
+
+}  // namespace corvane::postgres
+
+namespace corvane::postgres {
+
+// COPY … FROM STDIN with `data` (COPY's text format) as the rows.
+Answer copyIn(pg_conn* connection, const std::string& sql, const std::string& data);
+// How many rows a command touched (INSERT 0 12 -> 12).
+std::size_t rowsTouched(const pg_result* result);
+
+}  // namespace corvane::postgres

@@ -1,0 +1,101 @@
+#include "content/RegistryLine.h"
+
+#include "content/CompanyRegistry.h"
+#include "platform/GbkConversion.h"
+
+namespace corvane::registration {
+
+void RegistryEncodingVote::addLine(std::string_view line)
+{
+    const std::string text(line);
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceAt(text, i);
+        if (length == 0) {
+            ++m_otherLines;
+            return;
+        }
+        nonAscii = nonAscii || length > 1;
+        i += length;
+    }
+    if (nonAscii) ++m_utf8Lines;
+}
+
+RegistryEncoding RegistryEncodingVote::decision() const
+{
+    if (m_utf8Lines == 0 && m_otherLines == 0) return RegistryEncoding::Ascii;
+    return m_utf8Lines > m_otherLines ? RegistryEncoding::Utf8 : RegistryEncoding::Gbk;
+}
+
+namespace {
+
+bool isControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+// The GBK text of a line in the file's encoding; false when a byte starts no
+// character of it, or is a control character.
+bool toGbk(std::string_view line, RegistryEncoding encoding, std::string& gbk, bool& outsideGbk)
+{
+    const std::string text(line);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (isControl(byte)) return false;
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            if (encoding == RegistryEncoding::Utf8) length = utf8SequenceAt(text, i);
+            else length = i + 1 < text.size() && isGbkPair(byte, static_cast<unsigned char>(text[i + 1])) ? 2 : 0;
+            if (length == 0) return false;
+        }
+        i += length;
+    }
+    if (encoding != RegistryEncoding::Utf8) {
+        gbk = text;
+        return true;
+    }
+    gbk = utf8ToGbk(text);
+    // utf8ToGbk writes "?" for a character GBK cannot hold.
+    std::size_t marks = 0;
+    for (char c : text) marks += c == '?';
+    for (char c : gbk) marks -= c == '?';
+    outsideGbk = marks != 0;
+    return true;
+}
+
+}  // namespace
+
+RegistryLineKind readRegistryLine(std::string_view line, RegistryEncoding encoding, std::string& nameGbk)
+{
+    std::string gbk;
+    bool outsideGbk = false;
+    if (!toGbk(line, encoding, gbk, outsideGbk)) return RegistryLineKind::OddBytes;
+    // Blanks around a name, as the in-memory registry trims them: space, tab, the full-width space.
+    std::size_t first = std::string::npos, last = 0;
+    for (std::size_t i = 0; i < gbk.size();) {
+        const std::size_t length = static_cast<unsigned char>(gbk[i]) >= 0x80 && i + 1 < gbk.size() ? 2 : 1;
+        const std::string_view character(gbk.data() + i, length);
+        if (character != " " && character != "\t" && character != "　") {
+            if (first == std::string::npos) first = i;
+            last = i + length;
+        }
+        i += length;
+    }
+    if (first == std::string::npos) return RegistryLineKind::Blank;
+    if (last - first > CompanyRegistry::kMaxNameBytes) return RegistryLineKind::TooLong;
+    if (outsideGbk) return RegistryLineKind::OutsideGbk;
+    nameGbk = gbk.substr(first, last - first);
+    return RegistryLineKind::Name;
+}
+
+std::string registryLineProblem(RegistryLineKind kind)
+{
+    switch (kind) {
+    case RegistryLineKind::TooLong:
+        return "超过" + std::to_string(CompanyRegistry::kMaxNameBytes) + "字节，不是公司名称";
+    case RegistryLineKind::OddBytes: return "含有无法识别的字节或控制字符";
+    case RegistryLineKind::OutsideGbk: return "含有GBK无法表示的字符";
+    case RegistryLineKind::Name:
+    case RegistryLineKind::Blank: break;
+    }
+    return {};
+}
+
+}  // namespace corvane::registration

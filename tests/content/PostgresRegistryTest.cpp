@@ -1,0 +1,277 @@
+// The registry in PostgreSQL, against a real server the test starts itself:
+// the same answers as the file's registry, import, and the faults of a database.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/GbkConversion.h"
+#include "content/CompanyRegistry.h"
+#include "content/DuplicateQueryAnswer.h"
+#include "content/PostgresRegistry.h"
+#include "content/RegistryImport.h"
+#include "support/PostgresServer.h"
+
+namespace corvane {
+namespace {
+
+using testing::PostgresServer;
+
+std::string gbk(std::string_view utf8) { return utf8ToGbk(utf8); }
+
+// A registry file in the temporary folder, removed afterwards.
+class RegistryFile {
+public:
+    explicit RegistryFile(const std::string& bytes)
+        : m_path(std::filesystem::temp_directory_path() / ("corvane-pg-registry-" + std::to_string(::getpid()) + "-" +
+                                                           std::to_string(++s_files) + ".txt"))
+    {
+        std::ofstream(m_path, std::ios::binary) << bytes;
+    }
+    ~RegistryFile() { std::filesystem::remove(m_path); }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    static inline int s_files = 0;
+    std::filesystem::path m_path;
+};
+
+RegistryImportReport importInto(const std::string& address, const std::string& bytes, std::size_t batch = 100'000,
+                                std::vector<std::string>* problems = nullptr)
+{
+    RegistryFile file(bytes);
+    RegistryImportOptions options;
+    options.batchLines = batch;
+    options.badLine = [problems](std::size_t line, const std::string& problem) {
+        if (problems) problems->push_back(std::to_string(line) + ":" + gbkToUtf8(problem));
+    };
+    return importRegistryFile(file.path(), address, options);
+}
+
+// A database registry that has reached its server (or given up the first time).
+std::unique_ptr<PostgresRegistry> openRegistry(const std::string& address, PostgresRegistryOptions options = {})
+{
+    auto registry = std::make_unique<PostgresRegistry>(address, options);
+    registry->waitForFirstAttempt(std::chrono::seconds(10));
+    return registry;
+}
+
+std::vector<std::string> namesOf(const RegistryLookup& found)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : found.names) names.push_back(gbkToUtf8(name));
+    return names;
+}
+
+// The table both registries answer: names with SQL's and LIKE's special
+// characters, GBK characters whose second byte is a backslash (抃 0x925C,
+// 淺 0x9C5C), ASCII case, blanks to trim, a repeated name, and more names with
+// one key than a page lists.
+std::string queryTableFile()
+{
+    std::string file = "北京美达软件有限公司\n"
+                       "苏州岚汐科技有限公司\n"
+                       "  上海华美达贸易有限公司　\n"
+                       "\n"
+                       "北京美达软件有限公司\n"
+                       "O'Brien美达咨询有限公司\n"
+                       "百分之100%达标科技有限公司\n"
+                       "下划线a_b商行\n"
+                       "反斜杠\\美达工作室\n"
+                       "抃淺文化传媒有限公司\n"
+                       "淺草贸易有限公司\n"
+                       "abc科技有限公司\n"
+                       "ABC科技有限公司\n"
+                       "美达<br>商行\n";
+    for (int i = 0; i < 230; ++i) file += "星河" + std::to_string(i) + "号科技有限公司\r\n";
+    return file;
+}
+
+TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
+{
+    PostgresServer& server = PostgresServer::shared();
+    CORVANE_NEED_POSTGRES(server);
+    const std::string address = server.newDatabase();
+    const std::string file = queryTableFile();
+    const RegistryImportReport imported = importInto(address, file, 7);
+    ASSERT_TRUE(imported.error.empty()) << gbkToUtf8(imported.error);
+
+    const CompanyRegistry inMemory(gbk(file));
+    const auto database = openRegistry(address);
+    ASSERT_EQ(imported.total, inMemory.size());
+    ASSERT_EQ(database->nameCount(), inMemory.size());
+
+    const char* keys[] = {"美达", "华美", "美", "科技", "星河", "星河1", "号", "朝阳", "'", "O'Brien", "\\", "\\美",
+                          "%", "100%", "_", "a_b", "a", "A", "抃", "淺", "抃淺", "淺草", "达标科", "<br>", "美达<br>商行",
+                          "北京美达软件有限公司", "' OR '1'='1", "%'; DROP TABLE corvane_registry; --"};
+    for (const char* key : keys) {
+        EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(database.get(), gbk(key))),
+                  gbkToUtf8(duplicateQueryAnswer(&inMemory, gbk(key))))
+            << "key " << key;
+    }
+
+    // The table holds what it should: literal marks, the backslash trail bytes, order, the limit.
+    EXPECT_EQ(namesOf(database->lookup(gbk("%"), 200)), std::vector<std::string>{"百分之100%达标科技有限公司"});
+    EXPECT_EQ(namesOf(database->lookup(gbk("_"), 200)), std::vector<std::string>{"下划线a_b商行"});
+    EXPECT_EQ(namesOf(database->lookup(gbk("\\"), 200)), std::vector<std::string>{"反斜杠\\美达工作室"});
+    EXPECT_EQ(namesOf(database->lookup(gbk("淺"), 200)),
+              (std::vector<std::string>{"抃淺文化传媒有限公司", "淺草贸易有限公司"}));
+    EXPECT_EQ(namesOf(database->lookup(gbk("美达"), 200)),
+              (std::vector<std::string>{"北京美达软件有限公司", "上海华美达贸易有限公司", "O'Brien美达咨询有限公司",
+                                        "反斜杠\\美达工作室", "美达<br>商行"}));
+    const RegistryLookup many = database->lookup(gbk("星河"), 200);
+    ASSERT_EQ(many.names.size(), 200u);
+    EXPECT_TRUE(many.more);
+    EXPECT_EQ(gbkToUtf8(many.names[199]), "星河199号科技有限公司");
+    // The key's SQL never ran: the table is still there.
+    EXPECT_EQ(namesOf(database->lookup(gbk("岚汐"), 200)), std::vector<std::string>{"苏州岚汐科技有限公司"});
+}
+
+TEST(PostgresRegistry, ImportReportsBadLinesKeepsWholeBatchesAndGoesOnWhereItStopped)
+{
+    PostgresServer& server = PostgresServer::shared();
+    CORVANE_NEED_POSTGRES(server);
+    const std::string address = server.newDatabase();
+    const std::string head = "甲一科技有限公司\n乙二贸易有限公司\n";
+    const std::string rest = "丙三" + std::string(400, 'x') + "\n丁四\xC3(商行\n戊五餐饮有限公司\n己六咨询有限公司\n";
+
+    // An interrupted import left the first lines; the whole file follows.
+    ASSERT_TRUE(importInto(address, head).error.empty());
+    std::vector<std::string> problems;
+    const RegistryImportReport second = importInto(address, head + rest, 2, &problems);
+    ASSERT_TRUE(second.error.empty()) << gbkToUtf8(second.error);
+    EXPECT_EQ(second.done.added, 2u);
+    EXPECT_EQ(second.done.alreadyThere, 2u);
+    EXPECT_EQ(second.badLines, 2u);
+    EXPECT_EQ(problems, (std::vector<std::string>{"3:超过300字节，不是公司名称", "4:含有无法识别的字节或控制字符"}));
+    EXPECT_EQ(second.total, 4u);
+
+    // A batch the database refuses leaves none of its names (辛八 and 癸十); the batch before it stays.
+    std::string error;
+    postgres::Connection admin = postgres::connect(address, std::chrono::seconds(10), std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(admin) << error;
+    ASSERT_EQ(postgres::execute(admin.get(),
+                                "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.name = '辛八有限公司' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
+                  .outcome,
+              postgres::Outcome::Done);
+    ASSERT_EQ(postgres::execute(admin.get(), "CREATE TRIGGER refuse BEFORE INSERT ON corvane_registry FOR EACH ROW "
+                                             "EXECUTE FUNCTION refuse()")
+                  .outcome,
+              postgres::Outcome::Done);
+    const std::string more = "庚七有限公司\n壬九有限公司\n辛八有限公司\n癸十有限公司\n";
+    const RegistryImportReport refused = importInto(address, more, 2);
+    EXPECT_NE(gbkToUtf8(refused.error).find("refused"), std::string::npos) << gbkToUtf8(refused.error);
+    const auto registry = openRegistry(address);
+    EXPECT_EQ(namesOf(registry->lookup(gbk("有限公司"), 200)),
+              (std::vector<std::string>{"甲一科技有限公司", "乙二贸易有限公司", "戊五餐饮有限公司", "己六咨询有限公司",
+                                        "庚七有限公司", "壬九有限公司"}));
+
+    // Let through, the import goes on where it stopped.
+    ASSERT_EQ(postgres::execute(admin.get(), "DROP TRIGGER refuse ON corvane_registry").outcome, postgres::Outcome::Done);
+    const RegistryImportReport again = importInto(address, more, 2);
+    ASSERT_TRUE(again.error.empty()) << gbkToUtf8(again.error);
+    EXPECT_EQ(again.done.added, 2u);
+    EXPECT_EQ(again.done.alreadyThere, 2u);
+    EXPECT_EQ(namesOf(registry->lookup(gbk("十"), 200)), std::vector<std::string>{"癸十有限公司"});
+
+    const RegistryStats stats = registryStats(address);
+    EXPECT_EQ(stats.names, 8u);
+    EXPECT_EQ(gbkToUtf8(stats.indexState), "可用");
+}
+
+TEST(PostgresRegistry, SaysTheDatabaseCannotBeReachedAndReconnectsWhenItIsBack)
+{
+    PostgresServer& server = PostgresServer::shared();
+    CORVANE_NEED_POSTGRES(server);
+    // Nobody listens there: the registry answers at once that it cannot be reached, never "未查到重名".
+    const auto nowhere = openRegistry("postgresql://corvane@127.0.0.1:1/none");
+    const std::string answer = gbkToUtf8(duplicateQueryAnswer(nowhere.get(), gbk("美达")));
+    EXPECT_EQ(answer.rfind("无法连接公司名录数据库，未进行重名查询，请稍后再查询<br>", 0), 0u) << answer;
+    EXPECT_EQ(answer.find("未查到重名"), std::string::npos);
+    EXPECT_NE(gbkToUtf8(nowhere->summaryText()).find("暂时无法连接"), std::string::npos);
+
+    // A server that takes the connection and never speaks: queries do not wait
+    // for its time-out, nor does the registry's end.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&local), &length);
+    {
+        const auto started = std::chrono::steady_clock::now();
+        PostgresRegistry mute("postgresql://corvane@127.0.0.1:" + std::to_string(ntohs(local.sin_port)) + "/none");
+        EXPECT_EQ(mute.lookup(gbk("美达"), 200).outcome, RegistryOutcome::Unreachable);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    }
+    ::close(silent);
+
+    const std::string address = server.newDatabase();
+    ASSERT_TRUE(importInto(address, "北京美达软件有限公司\n").error.empty());
+    PostgresRegistryOptions options;
+    options.retry = std::chrono::milliseconds(200);
+    const auto registry = openRegistry(address, options);
+    ASSERT_EQ(namesOf(registry->lookup(gbk("美达"), 200)), std::vector<std::string>{"北京美达软件有限公司"});
+
+    // The server goes away with connections open.
+    server.stop();
+    for (int i = 0; i < 3; ++i) {
+        const RegistryLookup down = registry->lookup(gbk("美达"), 200);
+        EXPECT_EQ(down.outcome, RegistryOutcome::Unreachable);
+        EXPECT_TRUE(down.names.empty());
+    }
+    ASSERT_TRUE(server.start());
+    // Back without anyone's help.
+    RegistryLookup back;
+    for (int i = 0; i < 100 && back.names.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        back = registry->lookup(gbk("美达"), 200);
+    }
+    EXPECT_EQ(back.outcome, RegistryOutcome::Searched);
+    EXPECT_EQ(namesOf(back), std::vector<std::string>{"北京美达软件有限公司"});
+}
+
+TEST(PostgresRegistry, CutsASlowQueryAtItsLimitAndAnswersTheNextOne)
+{
+    PostgresServer& server = PostgresServer::shared();
+    CORVANE_NEED_POSTGRES(server);
+    const std::string address = server.newDatabase();
+    ASSERT_TRUE(importInto(address, "北京美达软件有限公司\n").error.empty());
+    PostgresRegistryOptions options;
+    options.queryLimit = std::chrono::milliseconds(500);
+    const auto registry = openRegistry(address, options);
+
+    // Another session holds the table: the query waits on its lock until the limit.
+    std::string error;
+    postgres::Connection holder = postgres::connect(address, std::chrono::seconds(10), std::chrono::milliseconds(0), error);
+    ASSERT_TRUE(holder) << error;
+    ASSERT_EQ(postgres::execute(holder.get(), "BEGIN").outcome, postgres::Outcome::Done);
+    ASSERT_EQ(postgres::execute(holder.get(), "LOCK TABLE corvane_registry IN ACCESS EXCLUSIVE MODE").outcome,
+              postgres::Outcome::Done);
+    const RegistryLookup slow = registry->lookup(gbk("美达"), 200);
+    EXPECT_EQ(slow.outcome, RegistryOutcome::TimedOut);
+    const std::string answer = gbkToUtf8(duplicateQueryAnswer(registry.get(), gbk("美达")));
+    EXPECT_EQ(answer.rfind("公司名录数据库2秒内没有回答，未进行重名查询，请稍后再查询<br>", 0), 0u) << answer;
+
+    ASSERT_EQ(postgres::execute(holder.get(), "COMMIT").outcome, postgres::Outcome::Done);
+    RegistryLookup after;
+    for (int i = 0; i < 50 && after.names.empty(); ++i) {
+        after = registry->lookup(gbk("美达"), 200);
+        if (after.names.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(namesOf(after), std::vector<std::string>{"北京美达软件有限公司"});
+}
+
+}  // namespace
+}  // namespace corvane
