@@ -187,6 +187,8 @@ void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer
     });
     QObject::connect(probe, &StartUpProbe::versionFileRead, &updates,
                      [probe, &updates] { updates.checkAtStart(probe->versionValues()); });
+    // A probe still waiting for a line ends with the program's close.
+    QObject::connect(&window, &MainWindow::shuttingDown, probe, &StartUpProbe::stop);
     probe->start();
 }
 

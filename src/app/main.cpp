@@ -3,6 +3,7 @@
 #include "app/ProgramWiring.h"
 #include "content/ContentService.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
                      Qt::QueuedConnection);
     window.show();
     const int result = application.exec();
+    // No worker outlives the program: every window's job still working is cancelled and joined.
+    corvane::waitForBackgroundJobs();
     // The built-in content service started with the start-up tasks.
     corvane::stopLocalContentService();
     return result;

@@ -17,6 +17,7 @@
 #include "generation/CombinationMode.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/gui/GenerationController.h"
+#include "gui/BackgroundJob.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
@@ -185,30 +186,32 @@ private slots:
     }
 
     // Closing the main window while a question or the combination window is
-    // open: no crash, no worker left behind, the inputs saved.
+    // open: no crash, no worker left behind (one waiting for an answer is woken),
+    // the inputs saved.
     void closingTheMainWindowWhileAWindowOfTheRunIsOpen_data()
     {
-        QTest::addColumn<bool>("combination");
-        QTest::newRow("owner-name question") << false;
-        QTest::newRow("combination window") << true;
+        QTest::addColumn<int>("open");
+        QTest::newRow("owner-name question") << 0;
+        QTest::newRow("combination window") << 1;
+        QTest::newRow("question of the worker") << 2;
     }
 
     void closingTheMainWindowWhileAWindowOfTheRunIsOpen()
     {
-        QFETCH(bool, combination);
+        QFETCH(int, open);
         const auto& c = controls();
-        c.regionPrefix->setText(QStringLiteral("杭州"));
-        if (combination) select(c.combinationMode, 0);
-        else c.ownerGivenName->clear();
+        c.regionPrefix->setText(open == 2 ? QStringLiteral("Su杭州") : QStringLiteral("杭州"));
+        if (open == 1) select(c.combinationMode, 0);
+        if (open == 0) c.ownerGivenName->clear();
         bool closed = false;
         auto* timer = new QTimer(m_window.get());
         timer->setInterval(10);
         connect(timer, &QTimer::timeout, this, [&, timer] {
-            QWidget* open = QApplication::activeModalWidget();
-            if (!open) return;
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown) return;
             timer->stop();
-            QVERIFY(combination ? qobject_cast<corvane::CombinationWindow*>(open) != nullptr
-                                : qobject_cast<QMessageBox*>(open) != nullptr);
+            QVERIFY(open == 1 ? qobject_cast<corvane::CombinationWindow*>(shown) != nullptr
+                              : qobject_cast<QMessageBox*>(shown) != nullptr);
             m_window->close();
             // The program quits here, which ends every open box; a test closes the box itself.
             if (QWidget* stillOpen = QApplication::activeModalWidget()) stillOpen->close();
@@ -219,10 +222,11 @@ private slots:
         QTRY_VERIFY(closed);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(!m_controller->isRunning());
+        QCOMPARE(corvane::liveBackgroundJobCount(), 0);
         QCOMPARE(m_controller->model()->rowCount(), 0);
         m_window.reset();
         QCOMPARE(m_home->settings().value(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
-                 corvane::toGbk(QStringLiteral("杭州")));
+                 corvane::toGbk(open == 2 ? QStringLiteral("Su杭州") : QStringLiteral("杭州")));
     }
 
     void prefixQuestionIsAskedWhileTheWorkerWaits()

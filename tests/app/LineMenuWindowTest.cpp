@@ -1,8 +1,10 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
@@ -53,6 +55,25 @@ private slots:
     void initTestCase() { corvane::setUpApplication(*qApp); }
     void init() { m_home = std::make_unique<corvane::testing::TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
+
+    // Closing the program while line 1 keeps the probe waiting ends the probe
+    // at once: no worker is left and no line is chosen after the close.
+    void closingDuringAHangingProbeEndsIt()
+    {
+        corvane::testing::SilentServer silent;
+        setLines(silent.baseUrl(), "", "");
+        StartedProgram program(m_home->settings());
+        QTRY_VERIFY(program.probe() != nullptr);
+        QTest::qWait(300);  // the fetch is under way
+        QElapsedTimer clock;
+        clock.start();
+        program.window().close();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(corvane::liveBackgroundJobCount(), 0);
+        QTest::qWait(100);
+        QVERIFY(!program.probe()->isDecided());
+        QCOMPARE(rememberedSite(), std::string("<absent>"));
+    }
 
     void rememberedLineThatAnswersIsUsedWithoutProbingTheOthers()
     {

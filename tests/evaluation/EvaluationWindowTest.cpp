@@ -11,6 +11,7 @@
 #include "evaluation/gui/EvaluationRun.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "online/ContentBase.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
@@ -297,17 +298,34 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_window, "bodyBox")->text(), pasted);
     }
 
+    // Closed or destroyed mid-run, the window waits for its worker and hears
+    // nothing more of the run; the report file keeps what it held.
+    void closingDuringARunAbandonsIt_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
     void closingDuringARunAbandonsIt()
     {
+        QFETCH(bool, destroy);
+        open("上海", "明星", "科技有限公司");
+        const std::string reportBefore = reportFile();
         QString pasted(10000, QChar(0x660E));  // 明
         m_window =
             openEvaluationWindow(gbk("上海"), utf8ToGbk(pasted.toStdString()), gbk("科技有限公司"), programDirectory());
         QVERIFY(m_window->isEvaluating());
-        delete m_window.data();  // at once, while the worker rates the name
-        QTRY_COMPARE(runningEvaluationCount(), 0);
-        QTest::qWait(50);  // a queued hand-over, had one been sent, would run now
+        QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
+        if (destroy) delete m_window.data();  // at once, while the worker rates the name
+        else m_window->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTest::qWait(100);  // a queued hand-over, had one been sent, would run now
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(reportFile(), reportBefore);
 
         // The next window works as usual.
+        QTRY_VERIFY(!m_window);
         open("上海", "明星", "科技有限公司");
         QCOMPARE(child<QTabBar>(m_window, "characterTabs")->count(), 11);
     }

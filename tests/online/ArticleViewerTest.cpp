@@ -9,6 +9,7 @@
 #include "content/ContentService.h"
 #include "content/ContentSiteFiles.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "online/ContentBase.h"
 #include "online/gui/ArticleViewer.h"
 #include "platform/GbkConversion.h"
@@ -76,6 +77,20 @@ private slots:
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* viewer = qobject_cast<ArticleViewer*>(window)) closeViewer(viewer);
+    }
+
+    // Closed before its rows arrive, the viewer takes none and has no worker left.
+    void closingBeforeTheListIsFilledTakesNoRows()
+    {
+        ArticleViewer* viewer = openArticleViewer(m_home->settings());
+        QVERIFY(viewer->isFilling());
+        QSignalSpy filled(viewer, &ArticleViewer::listFilled);
+        QPointer<ArticleViewer> closing(viewer);
+        viewer->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(filled.count(), 0);
+        QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, "absent"), std::string("absent"));
     }
 
     void firstOpeningShowsTheFirstArticleAndStoresRowZero()

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
 #include "online/SiteProbe.h"
@@ -30,11 +34,10 @@ protected:
     ProbeDecision probe(const ContentLines& lines)
     {
         SiteProbe::Options options;
-    options.settings = &m_home.settings();
         options.settings = &m_home.settings();
         options.limits = kQuickLimits;
         SiteProbe probe(lines, options);
-        return probe.waitForDecision();
+        return probe.decide();
     }
 
     std::string rememberedSite() const
@@ -89,10 +92,10 @@ TEST_F(SiteProbeTest, ARememberedLineThatIsDownIsForgottenAndTheFirstAnsweringLi
     options.settings = &m_home.settings();
     options.limits = kQuickLimits;
     SiteProbe probe(lines, options);
-    probe.start();
-    std::optional<ProbeDecision> decision;
-    while (!(decision = probe.poll())) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(probe.poll());  // decided exactly once
+    const std::optional<ProbeDecision> decision = probe.probeLines();
+    // The probing thread only forgets; the choice is written by its owner.
+    EXPECT_EQ(rememberedSite(), "");
+    probe.keepDecision(*decision);
 
     EXPECT_EQ(decision->contentBase, line1->baseUrl());
     EXPECT_EQ(decision->lineNumber, 1);
@@ -182,7 +185,7 @@ TEST_F(SiteProbeTest, ACommandLineProbeLeavesTheSettingsAlone)
     options.rememberChoice = false;
     options.limits = kQuickLimits;
     SiteProbe probe({{line1->baseUrl(), "", ""}}, options);
-    EXPECT_EQ(probe.waitForDecision().lineNumber, 1);
+    EXPECT_EQ(probe.decide().lineNumber, 1);
     EXPECT_EQ(testing::readWholeFile(m_home.settings().filePath()), before);
 }
 
@@ -192,9 +195,11 @@ TEST_F(SiteProbeTest, ClosingDuringAHangingProbeDoesNotWaitForTheTimeOut)
     auto started = std::chrono::steady_clock::now();
     {
         SiteProbe probe(ContentLines{{silent.baseUrl(), "", ""}});  // default 20 s time-out
-        probe.start();
+        std::atomic<bool> cancelled{false};
+        std::thread worker([&] { probe.probeLines(&cancelled); });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(probe.poll());
+        cancelled = true;
+        worker.join();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }

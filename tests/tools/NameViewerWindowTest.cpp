@@ -14,12 +14,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWebEngineView>
+#include <QPointer>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
 #include "shell/SettingsStore.h"
@@ -211,6 +213,20 @@ private slots:
         QCOMPARE(window->currentPage(), std::size_t(1));
         QCOMPARE(window->focusWidget(), window->nextButton());
         QVERIFY(!window->previousButton()->isEnabled());
+    }
+
+    // Closed while its first page builds, the viewer takes no page and has no worker left.
+    void closingWhileAPageBuildsShowsNothing()
+    {
+        m_resultBodies = resultBodies(50);
+        NameViewerWindow* window = openNameViewer(sources());
+        QVERIFY(window->isBuilding());
+        QSignalSpy shown(window, &NameViewerWindow::namePageShown);
+        QPointer<NameViewerWindow> closing(window);
+        window->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(shown.count(), 0);
     }
 
     void linksAddLookUpAndRemove()

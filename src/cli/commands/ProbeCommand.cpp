@@ -67,7 +67,7 @@ int runProbe(Invocation& invocation)
     options.useRememberedAddress = false;
     options.rememberChoice = false;
     SiteProbe probe(linesFor(invocation, settings), options);
-    ProbeDecision decision = probe.waitForDecision();
+    ProbeDecision decision = probe.decide();
     for (int line = 1; line <= 3; ++line) {
         LineProbeState state = probe.lineState(line);
         const std::string& url = probe.lines().urls[line - 1];
@@ -100,7 +100,7 @@ int runUpdateCheck(Invocation& invocation)
         options.settings = &settings;  // the remembered line is asked first, as at a desktop start
         options.rememberChoice = false;
         SiteProbe probe(linesFor(invocation, settings), options);
-        versionText = probe.waitForDecision().versionText;
+        versionText = probe.decide().versionText;
     }
     VersionFileValues values = readVersionFile(versionText, ProductVersion);
     UpdateDecision decision = checkForUpdate(values.latestVersion, ProductVersion, true, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "evaluation/EvaluationReport.h"
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
+#include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Pictures.h"
@@ -77,16 +79,23 @@ EvaluationWindow::EvaluationWindow(std::string programDirectory, QWidget* parent
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(toQString(kCaption));
     registerPictures();
+    m_job = new BackgroundJob(this);
     buildControls();
 }
 
-EvaluationWindow::~EvaluationWindow()
+// A run still working finds from now on goes nowhere, and the window waits
+// for it, so nothing of the run outlives the window.
+EvaluationWindow::~EvaluationWindow() { m_job->stop(); }
+
+void EvaluationWindow::closeEvent(QCloseEvent* event)
 {
-    // A worker may still run: what it finds from now on goes nowhere, and the
-    // window waits for it, so nothing of the run outlives the window.
-    for (auto& run : m_runs) run->abandon();
-    m_runs.clear();
+    m_job->stop();
+    // A window shown again rates afresh.
+    m_evaluate->setEnabled(true);
+    QWidget::closeEvent(event);
 }
+
+bool EvaluationWindow::isEvaluating() const { return m_job->isRunning(); }
 
 void EvaluationWindow::buildControls()
 {
@@ -212,18 +221,10 @@ void EvaluationWindow::startEvaluation()
     setWindowTitle(toQString(std::string(kEvaluatingBefore) + shown + std::string(kEvaluatingAfter)));
     m_evaluate->setEnabled(false);
 
-    if (m_run) m_run->abandon();  // only the latest run shows
-    // Runs whose workers have ended are joined at once; an abandoned one still
-    // working stays until it ends or the window closes.
-    std::erase_if(m_runs, [](const std::unique_ptr<EvaluationRun>& run) { return run->done(); });
-    m_runs.push_back(std::make_unique<EvaluationRun>(this));
-    EvaluationRun* run = m_runs.back().get();
-    m_run = run;
-    run->start(std::move(inputs), [this, run](const EvaluationOutcome& outcome) {
-        if (m_run != run) return;
-        m_run = nullptr;
-        showOutcome(outcome);
-    });
+    // Only the latest run shows: starting cancels the one before.
+    m_job->start([inputs = std::move(inputs)](JobContext& context) {
+        return evaluateIntoFile(inputs, context.cancelFlag());
+    }, [this](const EvaluationOutcome& outcome) { showOutcome(outcome); });
 }
 
 void EvaluationWindow::showOutcome(const EvaluationOutcome& outcome)

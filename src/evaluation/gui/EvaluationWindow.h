@@ -1,14 +1,12 @@
 #pragma once
 // The window "公司名称测算": a company name (or a bare name) in, the HTML rating
 // report out, plus one tab per character of the name that shows the
-// character's dictionary page from the content server. The rating runs on a
-// worker thread; closing the window abandons it and waits for the worker.
+// character's dictionary page from the content server. The rating runs on the
+// window's background job; closing the window cancels it and waits for it.
 
 #include <QWidget>
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +18,7 @@ class QWebEngineView;
 namespace corvane {
 
 class AnchorLayout;
-class EvaluationRun;
+class BackgroundJob;
 struct EvaluationOutcome;
 
 // Character tabs after a run: one per character of the name, for the first this many.
@@ -39,13 +37,14 @@ public:
                   const std::string& sourceHtml = {});
     // "立刻测算 >>": checks the boxes, then starts.
     void evaluateAsAsked();
-    bool isEvaluating() const { return m_run != nullptr; }
+    bool isEvaluating() const;
 
 signals:
     // The report and the character tabs of the latest run are shown.
     void evaluationShown();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,9 +72,8 @@ private:
     QLabel* m_hint = nullptr;
     QWebEngineView* m_dictionary = nullptr;
     AnchorLayout* m_anchors = nullptr;
-    // Every run whose worker may still be running; each joins its worker when dropped.
-    std::vector<std::unique_ptr<EvaluationRun>> m_runs;
-    EvaluationRun* m_run = nullptr;  // the latest run while it works
+    // One rating at a time; a new one cancels the one before.
+    BackgroundJob* m_job = nullptr;
     const std::string m_programDirectory;
 };
 

@@ -1,18 +1,18 @@
 #include "online/gui/ArticleViewer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
-#include <QThread>
 #include <QTreeWidget>
 #include <QWebEngineView>
-#include <memory>
 
 #include "content/pages/ArticlePages.h"
 #include "gui/AnchorLayout.h"
+#include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
@@ -86,14 +86,20 @@ ArticleViewer::ArticleViewer(ArticleViewerRequest request, SettingsStore& settin
     });
 
     if (!m_request.title.empty()) setWindowTitle(toQString(m_request.title));
+    m_filler = new BackgroundJob(this);
     startFilling();
 }
 
-ArticleViewer::~ArticleViewer()
+// The worker reads only the table; joining keeps it from outliving the window.
+ArticleViewer::~ArticleViewer() { m_filler->stop(); }
+
+void ArticleViewer::closeEvent(QCloseEvent* event)
 {
-    // The worker reads only its own copy of the table; waiting keeps it from outliving the window.
-    if (m_filler) m_filler->wait();
+    m_filler->stop();
+    QMainWindow::closeEvent(event);
 }
+
+bool ArticleViewer::isFilling() const { return m_filler->isRunning(); }
 
 QUrl ArticleViewer::articleUrl(const QString& file) const
 {
@@ -108,15 +114,16 @@ void ArticleViewer::startFilling()
 {
     m_list->setEnabled(false);
     m_status->setText(toQString(kFilling));
-    auto rows = std::make_shared<std::vector<Row>>();
-    QThread* worker = QThread::create([rows, table = m_request.table] {
-        for (const ArticleIndexRow& row : articleIndexRows(table))
-            rows->push_back({toQString(row.title), toQString(row.file)});
-    });
-    m_filler = worker;
-    connect(worker, &QThread::finished, this, [this, rows] { takeRows(*rows); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    m_filler->start(
+        [table = m_request.table](JobContext& context) {
+            std::vector<Row> rows;
+            for (const ArticleIndexRow& row : articleIndexRows(table)) {
+                if (context.cancelled()) break;
+                rows.push_back({toQString(row.title), toQString(row.file)});
+            }
+            return rows;
+        },
+        [this](const std::vector<Row>& rows) { takeRows(rows); });
 }
 
 void ArticleViewer::takeRows(const std::vector<Row>& rows)

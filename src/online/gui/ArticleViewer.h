@@ -5,8 +5,6 @@
 // file under the viewer's title and selected again at the next opening.
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QThread>
 #include <QUrl>
 #include <string>
 #include <string_view>
@@ -19,6 +17,7 @@ class QWebEngineView;
 
 namespace corvane {
 
+class BackgroundJob;
 class SettingsStore;
 
 // What an ArticleViewer shows.
@@ -40,9 +39,15 @@ public:
     // The page address of a row's file.
     QUrl articleUrl(const QString& file) const;
 
+    // The list is being filled.
+    bool isFilling() const;
+
 signals:
     // The list is complete and the remembered row is selected (when it exists).
     void listFilled();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Row {
@@ -58,7 +63,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QWebEngineView* m_view = nullptr;
     QLabel* m_status = nullptr;
-    QPointer<QThread> m_filler;  // splits the table while the list fills; waited for on close
+    BackgroundJob* m_filler = nullptr;  // splits the table while the list fills; joined on close
 };
 
 // Opens the viewer of the naming articles (title "取名知识", the embedded

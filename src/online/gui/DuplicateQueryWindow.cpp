@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/DuplicateQueryRequest.h"
@@ -94,6 +95,8 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_spacingTimer->setObjectName(QStringLiteral("spacingTimer"));
     m_spacingTimer->setSingleShot(true);
     m_spacingTimer->setInterval(kQuerySpacingMs);
+    m_query = new BackgroundJob(this);
+    m_stateQuery = new BackgroundJob(this);
 
     auto* query = new QHBoxLayout;
     query->addWidget(m_input, 1);
@@ -126,26 +129,20 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
 
 DuplicateQueryWindow::~DuplicateQueryWindow()
 {
-    stopWorker();
-    stopStateWorker();
+    m_query->stop();
+    m_stateQuery->stop();
 }
 
 void DuplicateQueryWindow::refreshRegistryState()
 {
-    stopStateWorker();
-    m_stateCancelled = false;
-    m_stateWorker = std::thread([this, address = registryStateAddress(contentBase())] {
-        std::string answer = fetchUrl(address, {}, &m_stateCancelled);
-        if (m_stateCancelled.load()) return;
-        // Queued to the window's thread; the window joins this thread before it is destroyed.
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showRegistryState(answer); },
-                                  Qt::QueuedConnection);
-    });
+    // A new question cancels the one before; the answer comes back only while the window stands.
+    m_stateQuery->start([address = registryStateAddress(contentBase())](
+                            JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                        [this](const std::string& answer) { showRegistryState(answer); });
 }
 
 void DuplicateQueryWindow::showRegistryState(const std::string& answerGbk)
 {
-    stopStateWorker();
     const RegistryStatus status = readRegistryStatus(answerGbk);
     // A server that does not say (an older one, or none answering) leaves the line out.
     m_registryState->setVisible(!status.state.empty());
@@ -162,13 +159,6 @@ void DuplicateQueryWindow::chooseRegistryFile()
     if (file.isEmpty() || !registryFileChooser()) return;
     registryFileChooser()(file.toStdString());
     refreshRegistryState();
-}
-
-void DuplicateQueryWindow::stopStateWorker()
-{
-    if (!m_stateWorker.joinable()) return;
-    m_stateCancelled = true;
-    m_stateWorker.join();
 }
 
 void DuplicateQueryWindow::takePrefill(const QString& text)
@@ -212,20 +202,13 @@ void DuplicateQueryWindow::runDuplicateQuery()
         return;
     }
 
-    stopWorker();  // the last one has delivered its answer already
-    m_cancelled = false;
-    m_worker = std::thread([this, address = duplicateQueryAddress(contentBase(), key)] {
-        std::string answer = fetchUrl(address, {}, &m_cancelled);
-        if (m_cancelled.load()) return;
-        // Queued to the window's thread; the window joins this thread before it is destroyed.
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showAnswer(answer); },
-                                  Qt::QueuedConnection);
-    });
+    m_query->start([address = duplicateQueryAddress(contentBase(), key)](
+                       JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                   [this](const std::string& answer) { showAnswer(answer); });
 }
 
 void DuplicateQueryWindow::showAnswer(const std::string& answerGbk)
 {
-    stopWorker();
     QPalette palette = m_result->palette();
     palette.setColor(QPalette::Text, Qt::black);
     m_result->setPalette(palette);
@@ -244,17 +227,13 @@ void DuplicateQueryWindow::endQuery()
     setWindowTitle(toQString(kTitle));
 }
 
-void DuplicateQueryWindow::stopWorker()
-{
-    if (!m_worker.joinable()) return;
-    m_cancelled = true;
-    m_worker.join();
-}
-
 void DuplicateQueryWindow::closeEvent(QCloseEvent* event)
 {
     m_spacingTimer->stop();
     m_busy = false;
+    m_query->stop();
+    m_stateQuery->stop();
+    endQuery();
     QWidget::closeEvent(event);
 }
 
