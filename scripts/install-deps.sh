@@ -22,7 +22,7 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   # Sources of the data generators that scripts/check-generators.sh runs (the
   # npm-based ones also need npm, which the machine's Node.js brings or not).
-  python3 unicode-data opencc libopencc-data rime-essay nodejs
+  python3 unicode-data opencc libopencc-data rime-essay nodejs python3-jieba
   # The registry tests start a PostgreSQL server of their own (initdb, pg_ctl).
   postgresql
 )
