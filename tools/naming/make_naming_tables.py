@@ -43,9 +43,9 @@ TONE_MARKS = {"\u0304": "1", "\u0301": "2", "\u030c": "3", "\u0300": "4"}
 
 
 def load_knowledge_generator():
-    spec = importlib.util.spec_from_file_location("knowledge", os.path.join(ROOT, "tools", "knowledge", "generate.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("knowledge", os.path.join(ROOT, "tools", "knowledge", "generate.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
