@@ -28,7 +28,12 @@ test_packages=(
 )
 
 packages=("${run_packages[@]}")
-[ "${1:-}" = "--run" ] || packages+=("${test_packages[@]}")
+if [ "${1:-}" != "--run" ]; then
+  packages+=("${test_packages[@]}")
+  # The npm-based generators and the classics test need npm; a Node.js that brings
+  # its own (NodeSource's) conflicts with Debian's package, so it is asked for only when missing.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
