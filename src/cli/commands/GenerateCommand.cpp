@@ -13,6 +13,7 @@
 #include "generation/CombinationMode.h"
 #include "generation/FilterConditions.h"
 #include "generation/GenerationTexts.h"
+#include "generation/ResultListOrder.h"
 #include "platform/GbkConversion.h"
 #include "shell/SettingsStore.h"
 #include "text/TextSlices.h"
@@ -55,16 +56,18 @@ int sortColumn(const std::string& title)
     return -1;
 }
 
-// Best first: numbers from high to low (编号 keeps the generation order), texts in
-// GBK order, which is pinyin order for the common characters. Equal rows keep their order.
+// Best first, in the order the window's list takes when its header is clicked:
+// numbers from high to low, texts by pinyin (编号 keeps the generation order);
+// equal rows keep their order.
 void sortRows(std::vector<CandidateName>& rows, int column)
 {
     if (column == RowNumberColumn) return;
-    const bool numeric = resultColumns()[static_cast<std::size_t>(column)].numeric;
-    auto number = [column](const CandidateName& row) { return std::atol(std::string(row.field(column)).c_str()); };
-    std::stable_sort(rows.begin(), rows.end(), [&](const CandidateName& a, const CandidateName& b) {
-        return numeric ? number(a) > number(b) : a.field(column) < b.field(column);
-    });
+    ResultListOrder order;
+    order.sortBy(rows, column, resultColumns()[static_cast<std::size_t>(column)].numeric);
+    std::vector<CandidateName> shown;
+    shown.reserve(rows.size());
+    for (std::size_t k = 0; k < order.size(); ++k) shown.push_back(std::move(rows[order.rowAt(k)]));
+    rows = std::move(shown);
 }
 
 constexpr std::string_view kSourceColumn = "出处";
