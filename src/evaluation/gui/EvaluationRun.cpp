@@ -2,36 +2,24 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "text/TextSlices.h"
 
 namespace corvane {
-namespace {
-
-// Two windows' workers never write the report at once.
-std::mutex g_reportFileMutex;
-
-void writeReportFile(const std::string& path, const std::string& page, const std::atomic<bool>* cancelled)
+void writeReportFile(const EvaluationOutcome& outcome)
 {
-    std::lock_guard<std::mutex> lock(g_reportFileMutex);
-    if (cancelled && cancelled->load()) return;
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    // Failures stay silent: the view then shows what it finds.
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(page.data(), static_cast<std::streamsize>(page.size()));
+    std::filesystem::create_directories(std::filesystem::path(outcome.reportPath).parent_path(), ignored);
+    std::ofstream file(outcome.reportPath, std::ios::binary | std::ios::trunc);
+    file.write(outcome.reportPage.data(), static_cast<std::streamsize>(outcome.reportPage.size()));
 }
 
-}  // namespace
-
-EvaluationOutcome evaluateIntoFile(const EvaluationInputs& inputs, const std::atomic<bool>* cancelled)
+EvaluationOutcome evaluateForWindow(const EvaluationInputs& inputs)
 {
     EvaluationReport report = evaluateName(inputs.prefix, inputs.body, inputs.suffix, inputs.wholeName, inputs.sourceHtml);
-    writeReportFile(inputs.reportPath, report.page, cancelled);
-
     EvaluationOutcome outcome;
     outcome.reportPath = inputs.reportPath;
+    outcome.reportPage = std::move(report.page);
     const std::string shownName = inputs.wholeName
                                       ? report.cleanedPrefix + report.cleanedBody + report.cleanedSuffix
                                       : report.cleanedBody;

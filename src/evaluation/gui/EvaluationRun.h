@@ -1,9 +1,8 @@
 #pragma once
-// One evaluation, as the window's background job runs it: rates the name,
-// writes the report file (unless the run was cancelled meanwhile) and cuts the
-// name into the characters of the tabs.
+// One evaluation, as the window's background job runs it: rates the name and
+// cuts it into the characters of the tabs. The report file is written by the
+// window when it takes the outcome, so a run it abandoned never touches it.
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,14 @@ struct EvaluationOutcome {
     std::string cleanedBody;
     std::string cleanedSuffix;
     std::string reportPath;
+    std::string reportPage;  // GBK HTML, for reportPath
     std::vector<std::string> tabCharacters;  // one 2-byte slice per character tab
 };
 
-// `cancelled`, when given and set, keeps the report file as it is.
-EvaluationOutcome evaluateIntoFile(const EvaluationInputs& inputs, const std::atomic<bool>* cancelled = nullptr);
+EvaluationOutcome evaluateForWindow(const EvaluationInputs& inputs);
+
+// Writes the outcome's report page to its path; failures stay silent (the view
+// then shows what it finds).
+void writeReportFile(const EvaluationOutcome& outcome);
 
 }  // namespace corvane

@@ -222,9 +222,8 @@ void EvaluationWindow::startEvaluation()
     m_evaluate->setEnabled(false);
 
     // Only the latest run shows: starting cancels the one before.
-    m_job->start([inputs = std::move(inputs)](JobContext& context) {
-        return evaluateIntoFile(inputs, context.cancelFlag());
-    }, [this](const EvaluationOutcome& outcome) { showOutcome(outcome); });
+    m_job->start([inputs = std::move(inputs)](JobContext&) { return evaluateForWindow(inputs); },
+                 [this](const EvaluationOutcome& outcome) { showOutcome(outcome); });
 }
 
 void EvaluationWindow::showOutcome(const EvaluationOutcome& outcome)
@@ -232,6 +231,7 @@ void EvaluationWindow::showOutcome(const EvaluationOutcome& outcome)
     m_prefix->setText(toQString(outcome.cleanedPrefix));
     m_body->setText(toQString(outcome.cleanedBody));
     m_suffix->setText(toQString(outcome.cleanedSuffix));
+    writeReportFile(outcome);
     m_report->load(QUrl::fromLocalFile(QString::fromStdString(outcome.reportPath)));
     rebuildCharacterTabs(outcome);
     m_evaluate->setEnabled(true);
