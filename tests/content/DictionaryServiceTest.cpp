@@ -2,6 +2,7 @@
 // service: well-formed GBK HTML that holds the character's readings and strokes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,13 +65,19 @@ TEST(DictionaryService, EveryCharacterPageIsWellFormedAndHoldsItsReadingsAndStro
     setContentSiteFiles({});
     ContentService service;
     ASSERT_TRUE(service.start());
-    testing::HttpConnection connection(service.port());
-    ASSERT_TRUE(connection.connected());
+    auto connection = std::make_unique<testing::HttpConnection>(service.port());
+    ASSERT_TRUE(connection->connected());
 
     int checked = 0;
     for (const DictionaryEntry& entry : dictionaryEntries()) {
         const std::string path = "/P20111229/html3/" + std::to_string(entry.page) + ".html";
-        const auto answer = connection.get(path);
+        auto answer = connection->get(path);
+        if (answer.status == 0) {
+            // The service closes a connection left idle too long (a loaded machine can
+            // pause the test that long); a client then opens a new one, as browsers do.
+            connection = std::make_unique<testing::HttpConnection>(service.port());
+            answer = connection->get(path);
+        }
         ASSERT_EQ(answer.status, 200) << path;
         const std::string& page = answer.body;
         SCOPED_TRACE(path + " " + gbkToUtf8(std::string(entry.key)));
