@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/pages/ContentPages.h"
+#include "content/pages/DictionaryData.h"
 #include "knowledge/CharacterLookups.h"
 #include "platform/GbkConversion.h"
 
@@ -19,6 +20,20 @@ void BM_ContentService_DictionaryPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ContentService_DictionaryPage);
+
+// Every character page in turn: the mean over all of them, common and rare.
+void BM_ContentService_DictionaryPageEach(benchmark::State& state)
+{
+    const auto& entries = corvane::dictionaryEntries();
+    benchmark::DoNotOptimize(corvane::dictionaryCharacterPage(entries.front().page));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        auto page = corvane::dictionaryCharacterPage(entries[next].page);
+        next = (next + 1) % entries.size();
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_ContentService_DictionaryPageEach);
 
 // One month of the perpetual calendar: lunar days, terms, festivals and 宜/忌 of every day.
 void BM_ContentService_CalendarMonth(benchmark::State& state)

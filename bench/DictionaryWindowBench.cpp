@@ -18,7 +18,6 @@
 
 #include "content/ContentService.h"
 #include "online/ContentBase.h"
-#include "online/DictionaryChar.h"
 #include "online/gui/DictionaryWindow.h"
 
 namespace {
@@ -54,7 +53,6 @@ corvane::DictionaryWindow& dictionaryWindow()
     static corvane::DictionaryWindow* window = [] {
         benchApplication();
         corvane::setContentBase(dictionaryService().baseUrl());
-        corvane::setDictionaryChar(std::string());
         auto* opened = new corvane::DictionaryWindow;
         opened->resize(1280, 800);
         opened->show();
@@ -82,7 +80,8 @@ void BM_DictionaryIndexInWindow(benchmark::State& state, const char* path)
 {
     corvane::DictionaryWindow& window = dictionaryWindow();
     const QUrl url(QString::fromStdString(dictionaryService().baseUrl() + path));
-    const QUrl elsewhere(QString::fromStdString(dictionaryService().baseUrl() + "P20111229/html3/13280.html"));
+    const std::string other = std::string(path).starts_with("P20111229/html3/") ? "P20111229/html2/" : "P20111229/html3/13280.html";
+    const QUrl elsewhere(QString::fromStdString(dictionaryService().baseUrl() + other));
     // The first load starts the HTML engine and builds the page once; the program pays that once per run.
     if (!loadAndWait(window.view(), url)) {
         state.SkipWithError("the page did not load");
@@ -104,6 +103,13 @@ void BM_DictionaryIndexInWindow(benchmark::State& state, const char* path)
 BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, pinyin_start, "P20111229/html2/")
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, radical_start, "P20111229/html/")
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+// Character pages with every section (王, 乐) and a rare character with fewer (丂).
+BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, character_wang, "P20111229/html3/13280.html")
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, character_le, "P20111229/html3/19986.html")
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, character_kao, "P20111229/html3/19149.html")
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 // The largest pages behind them: the initial Y and the radical 水.
 BENCHMARK_CAPTURE(BM_DictionaryIndexInWindow, pinyin_y, "P20111229/html2/py-y.html")

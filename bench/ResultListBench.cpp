@@ -5,6 +5,7 @@
 #include "BenchApplication.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 #include <fstream>
 #include <string>
@@ -97,9 +98,10 @@ BENCHMARK(BM_ResultListFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The filter's whole road over the largest list: every body through the text page
 // with an empty text (all survive, the most rows to rebuild), the rebuild of the
-// rows, and the list on screen again.
+// rows, and the list on screen again; unsorted, or sorted by the full names' pinyin.
 static void BM_FilterAndRebuild117600(benchmark::State& state)
 {
+    const int sortColumn = static_cast<int>(state.range(0));
     benchApplication();
     std::string resultBodies;
     for (const corvane::CandidateName& row : largestRunRows()) resultBodies.append(row.body()).append("\r\n");
@@ -115,6 +117,7 @@ static void BM_FilterAndRebuild117600(benchmark::State& state)
     corvane::ResultListModel::configureView(view);
     view.resize(900, 600);
     view.show();
+    view.sortByColumn(sortColumn, Qt::AscendingOrder);
     QCoreApplication::processEvents();
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -131,6 +134,45 @@ static void BM_FilterAndRebuild117600(benchmark::State& state)
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_FilterAndRebuild117600)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterAndRebuild117600)
+    ->ArgName("sortColumn")
+    ->Arg(-1)
+    ->Arg(corvane::FullNameColumn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A click on a header of the largest list until the sorted rows are painted:
+// the pinyin of every full name, a column of numbers, and back to the generation
+// order by 编号. Each round sorts the other way than the last.
+static void BM_ResultListSort117600(benchmark::State& state)
+{
+    benchApplication();
+    const int column = static_cast<int>(state.range(0));
+    QTableView view;
+    corvane::ResultListModel model;
+    view.setModel(&model);
+    corvane::ResultListModel::configureView(view);
+    view.resize(900, 600);
+    view.show();
+    model.appendRows(largestRunRows());
+    QCoreApplication::processEvents();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        view.sortByColumn(column, order);
+        view.viewport()->repaint();
+        QCoreApplication::processEvents();
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    state.counters["rows"] = static_cast<double>(model.rowCount());
+}
+BENCHMARK(BM_ResultListSort117600)
+    ->ArgName("column")
+    ->Arg(corvane::FullNameColumn)
+    ->Arg(corvane::SimplifiedTotalColumn)
+    ->Arg(corvane::ScoreColumn)
+    ->Arg(corvane::RecommendationColumn)
+    ->Arg(corvane::RowNumberColumn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 #endif  // CORVANE_BENCH_GUI

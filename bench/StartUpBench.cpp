@@ -15,6 +15,7 @@
 #include "gui/ApplicationSetup.h"
 #include "online/gui/StartUpProbe.h"
 #include "shell/TemporaryHome.h"
+#include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 
 namespace {
@@ -36,7 +37,9 @@ void BM_StartUp_MainWindowShown(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        auto window = std::make_unique<corvane::MainWindow>();
+        // A start reads its settings once, before the window.
+        corvane::SettingsStore settings;
+        auto window = std::make_unique<corvane::MainWindow>(settings);
         corvane::attachMainWindowParts(*window, {probe});
         window->show();
         QCoreApplication::processEvents();  // exposes the window and runs the start-up tasks

@@ -18,15 +18,22 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The window-manager test runs openbox on its own Xvfb and reads window states with xprop.
   openbox x11-utils
+  # The installation test: the package (dpkg-shlibdeps, file), its checkers.
+  dpkg-dev file lintian desktop-file-utils appstream
   # Sources of the data generators that scripts/check-generators.sh runs (the
   # npm-based ones also need npm, which the machine's Node.js brings or not).
-  python3 unicode-data opencc libopencc-data rime-essay nodejs
+  python3 unicode-data opencc libopencc-data rime-essay nodejs python3-jieba
   # The registry tests start a PostgreSQL server of their own (initdb, pg_ctl).
   postgresql
 )
 
 packages=("${run_packages[@]}")
-[ "${1:-}" = "--run" ] || packages+=("${test_packages[@]}")
+if [ "${1:-}" != "--run" ]; then
+  packages+=("${test_packages[@]}")
+  # The npm-based generators and the classics test need npm; a Node.js that brings
+  # its own (NodeSource's) conflicts with Debian's package, so it is asked for only when missing.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

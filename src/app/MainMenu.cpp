@@ -87,7 +87,7 @@ void MainMenu::addDocumentMenu()
     QAction* articles = menu->addAction(QStringLiteral("公司取名文章大全"));
     articles->setObjectName(QStringLiteral("namingArticlesAction"));
     MainWindow* window = &m_window;
-    connect(articles, &QAction::triggered, this, [window] { openArticleViewer(window); });
+    connect(articles, &QAction::triggered, this, [window] { openArticleViewer(window->settings(), window); });
     menu->addSeparator();
     addArticleItem(*menu, toQString(kMoreDownloadsCaption), kMoreDownloadsArticle.title, kDocumentFolder,
                    kMoreDownloadsArticle.file);

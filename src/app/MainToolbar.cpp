@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/HelpText.h"
+#include "app/ProgramWiring.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "gui/Pictures.h"
 #include "gui/QtText.h"
@@ -12,6 +13,7 @@
 #include "online/gui/DictionaryWindow.h"
 #include "online/gui/DocumentsWindow.h"
 #include "online/gui/DuplicateQueryWindow.h"
+#include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 
 namespace corvane {
@@ -59,11 +61,11 @@ void MainToolbar::onToolbarButton(const QString& caption)
     } else if (caption == QString::fromUtf16(kButtons[1].caption)) {
         const MainWindowControls& controls = window->controls();
         openEvaluationWindow(toGbk(controls.regionPrefix->text()), std::string(),
-                             toGbk(controls.industrySuffix->text()), window);
+                             toGbk(controls.industrySuffix->text()), window->settings().programDataDirectory(), window);
     } else if (caption == QString::fromUtf16(kButtons[2].caption)) {
         openDuplicateQueryFromToolbar(window);
     } else if (caption == QString::fromUtf16(kButtons[3].caption)) {
-        openDictionaryWindow(window);
+        openDictionaryAgain(*window);
     } else if (caption == QString::fromUtf16(kButtons[4].caption)) {
         openOpeningDays(window);
     } else if (caption == QString::fromUtf16(kButtons[5].caption)) {

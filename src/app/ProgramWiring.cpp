@@ -9,6 +9,7 @@
 #include "app/MainMenu.h"
 #include "app/MainToolbar.h"
 #include "balance/gui/BalanceWindow.h"
+#include "classics/ClassicSource.h"
 #include "content/ContentService.h"
 #include "content/RegistrySetting.h"
 #include "evaluation/gui/EvaluationWindow.h"
@@ -25,7 +26,7 @@
 #include "online/gui/LineMenu.h"
 #include "online/gui/StartUpProbe.h"
 #include "online/gui/UpdateOffer.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 #include "tools/ToolTexts.h"
 #include "tools/gui/FavouritesWindow.h"
@@ -36,13 +37,16 @@ namespace {
 
 const QString kGenerationControllerName = QStringLiteral("generationController");
 const QString kResultListMenuName = QStringLiteral("resultListMenu");
+// The main window's property that keeps the last dictionary link's character.
+constexpr char kLastDictionaryCharacter[] = "lastDictionaryCharacter";
 
 void attachGenerationRun(MainWindow& window)
 {
     const MainWindowControls& controls = window.controls();
     // The user's exclusion list: made at the first start, with its explanation and no entries.
-    ensureExclusionFile(programDataDirectory());
-    auto* run = new GenerationController(programDataDirectory(), &window);
+    const std::string directory = window.settings().programDataDirectory();
+    ensureExclusionFile(directory);
+    auto* run = new GenerationController(directory, &window);
     run->setObjectName(kGenerationControllerName);
     controls.resultList->setModel(run->model());
     ResultListModel::configureView(*controls.resultList);
@@ -76,7 +80,7 @@ void attachResultListMenu(MainWindow& window)
 {
     const MainWindowControls& controls = window.controls();
     GenerationController* run = generationControllerOf(window);
-    auto* menu = new ResultListMenu(*controls.resultList, *run, programDataDirectory());
+    auto* menu = new ResultListMenu(*controls.resultList, *run, window.settings().programDataDirectory());
     menu->setObjectName(kResultListMenuName);
     QObject::connect(menu, &ResultListMenu::statusTextChanged, &window, &MainWindow::showStatusText);
     QObject::connect(menu, &ResultListMenu::fixedCharacterTaken, &window, [&window](int box, const QString& character) {
@@ -84,7 +88,8 @@ void attachResultListMenu(MainWindow& window)
     });
     QObject::connect(menu, &ResultListMenu::favouritesAdditionRequested, &window,
                      [&window](const QString& regionPrefix, const QString& industrySuffix, const QString& body) {
-                         const FavouritesList list(programDataDirectory(), toGbk(industrySuffix), toGbk(regionPrefix));
+                         const FavouritesList list(window.settings().programDataDirectory(), toGbk(industrySuffix),
+                                                   toGbk(regionPrefix));
                          if (addFavourite(list, toGbk(body), &window) == AddOutcome::Added)
                              window.showStatusText(ResultListMenu::favouriteAddedStatus(body));
                      });
@@ -97,7 +102,7 @@ FavouritesSource favouritesOf(const MainWindow& window)
 {
     return [&window] {
         const GenerationRequest inputs = window.generationRequest();
-        return FavouritesList(programDataDirectory(), inputs.industrySuffix, inputs.regionPrefix);
+        return FavouritesList(window.settings().programDataDirectory(), inputs.industrySuffix, inputs.regionPrefix);
     };
 }
 
@@ -106,19 +111,19 @@ template <typename Window>
 void connectDictionary(Window* source, void (Window::*requested)(const QByteArray&), MainWindow& window)
 {
     QObject::connect(source, requested, &window, [&window](const QByteArray& gbkCharacter) {
-        openDictionaryFor(gbkCharacter.toStdString(), &window);
+        openDictionaryForLink(window, gbkCharacter.toStdString());
     });
 }
 
-// The name viewer behind the button "查看各名称属性", over the present result list.
+// The name viewer behind the button "查看各名称属性", over the present result list in the order it shows.
 void attachNameViewer(MainWindow& window)
 {
     QObject::connect(window.controls().attributesButton, &QPushButton::clicked, &window, [&window] {
         NameViewerSources sources;
-        sources.directory = programDataDirectory();
+        sources.directory = window.settings().programDataDirectory();
         sources.resultBodies = [&window] {
             const GenerationController* run = generationControllerOf(window);
-            return run ? run->resultBodies() : std::string();
+            return run ? run->model()->shownLines(BodyColumn) : std::string();
         };
         sources.favourites = favouritesOf(window);
         bool created = false;
@@ -154,7 +159,10 @@ void attachEvaluationOpener(MainWindow& window)
 {
     QObject::connect(resultListMenuOf(window), &ResultListMenu::evaluationRequested, &window,
                      [&window](const QString& prefix, const QString& body, const QString& suffix) {
-                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix), &window);
+                         std::optional<ClassicSource> source = generationControllerOf(window)->classicSourceOf(toGbk(body));
+                         openEvaluationWindow(toGbk(prefix), toGbk(body), toGbk(suffix),
+                                              window.settings().programDataDirectory(), &window,
+                                              source ? classicSourceHtml(ClassicLines::builtIn(), *source) : std::string());
                      });
 }
 
@@ -169,16 +177,18 @@ constexpr int kEndDelayMilliseconds = 1000;
 // process started, never a server found on its port.
 void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer& updates, int servicePort)
 {
-    const ContentLines lines = readContentLines(startLocalContentService(servicePort));
+    const ContentLines lines = readContentLines(window.settings(), startLocalContentService(servicePort));
     setContentBase(lines.urls[0]);
     lineMenu.setLines(lines);
-    auto* probe = new StartUpProbe(lines, &window);
+    auto* probe = new StartUpProbe(lines, window.settings(), &window);
     QObject::connect(probe, &StartUpProbe::lineDecided, &lineMenu, [probe, &lineMenu](int lineNumber) {
         lineMenu.showLineInUse(lineNumber);
         lineMenu.setVersionTextLength(probe->decision()->versionText.size());
     });
     QObject::connect(probe, &StartUpProbe::versionFileRead, &updates,
                      [probe, &updates] { updates.checkAtStart(probe->versionValues()); });
+    // A probe still waiting for a line ends with the program's close.
+    QObject::connect(&window, &MainWindow::shuttingDown, probe, &StartUpProbe::stop);
     probe->start();
 }
 
@@ -186,7 +196,7 @@ void startContentServerProbe(MainWindow& window, LineMenu& lineMenu, UpdateOffer
 // start-up tasks run the probe and the check of the start.
 void attachOnlineParts(MainWindow& window, const MainWindowPartsOptions& options)
 {
-    auto* lineMenu = new LineMenu(readContentLines(contentBase()), &window);
+    auto* lineMenu = new LineMenu(readContentLines(window.settings(), contentBase()), window.settings(), &window);
     auto* updates = new UpdateOffer(&window);
     QObject::connect(updates, &UpdateOffer::handedOver, &window, [&window] {
         window.hide();
@@ -228,8 +238,8 @@ void attachMenusAndToolbar(MainWindow& window)
 void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options)
 {
     // The built-in content service answers duplicate-name queries from the registry the settings name.
-    applyRegistrySetting();
-    setRegistryFileChooser([](const std::string& path) { chooseRegistryFile(path); });
+    applyRegistrySetting(window.settings());
+    setRegistryFileChooser([&window](const std::string& path) { chooseRegistryFile(window.settings(), path); });
     attachGenerationRun(window);
     attachResultListMenu(window);
     attachFilterWindow(window);
@@ -237,6 +247,17 @@ void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& opt
     attachOnlineParts(window, options);
     attachNameViewer(window);
     attachMenusAndToolbar(window);
+}
+
+DictionaryWindow* openDictionaryForLink(MainWindow& window, const std::string& gbkCharacter)
+{
+    window.setProperty(kLastDictionaryCharacter, QByteArray::fromStdString(gbkCharacter));
+    return openDictionaryWindow(gbkCharacter, &window);
+}
+
+DictionaryWindow* openDictionaryAgain(MainWindow& window)
+{
+    return openDictionaryWindow(window.property(kLastDictionaryCharacter).toByteArray().toStdString(), &window);
 }
 
 GenerationController* generationControllerOf(const MainWindow& window)

@@ -2,10 +2,13 @@
 // The one place that knows every window: it attaches the windows of each area
 // to a main window and connects what they report to what the main window shows.
 
+#include <string>
+
 #include "content/ContentService.h"
 
 namespace corvane {
 
+class DictionaryWindow;
 class GenerationController;
 class LineMenu;
 class MainWindow;
@@ -27,6 +30,12 @@ struct MainWindowPartsOptions {
 // update check) to a newly constructed main window. The desktop program calls
 // it right after constructing the window, before the event loop.
 void attachMainWindowParts(MainWindow& window, const MainWindowPartsOptions& options = {});
+
+// A character link of a tools window: the dictionary window on that GBK
+// character, which the window keeps; the toolbar's dictionary
+// (openDictionaryAgain) opens on the last link's character again.
+DictionaryWindow* openDictionaryForLink(MainWindow& window, const std::string& gbkCharacter);
+DictionaryWindow* openDictionaryAgain(MainWindow& window);
 
 // The generation run attached to the window, or null.
 GenerationController* generationControllerOf(const MainWindow& window);

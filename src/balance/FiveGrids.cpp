@@ -5,6 +5,7 @@
 
 #include "evaluation/Verdicts.h"
 #include "knowledge/CharacterLookups.h"
+#include "knowledge/StrokeOverrides.h"
 #include "text/TextSlices.h"
 
 namespace corvane {
@@ -14,7 +15,14 @@ int memoKangxiStrokes(std::string_view character)
     // Keyed like the lookups themselves; a hash map keeps a pasted long name linear.
     static std::mutex guard;
     static std::unordered_map<std::string, int> memo;
+    static const StrokeOverrides* memoCorrections = nullptr;
     std::lock_guard lock(guard);
+    // Counts remembered under other corrections may be wrong now.
+    const StrokeOverrides* corrections = currentStrokeOverrides();
+    if (corrections != memoCorrections) {
+        memo.clear();
+        memoCorrections = corrections;
+    }
     if (character.size() < 2) {
         memo.clear();
         return 0;

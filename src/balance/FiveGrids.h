@@ -19,9 +19,9 @@ struct FiveGrids {
 // lengths add nothing to their grids.
 FiveGrids fiveGridsOf(std::string_view surname, std::string_view givenName);
 
-// kangxiStrokes, remembered for the life of the program (the correction text it
-// depends on never changes after start-up). A text shorter than two bytes clears
-// the memo and answers 0. Thread-safe.
+// kangxiStrokes, remembered until the stroke corrections change (the update
+// check publishes them after start-up, while the program is in use). A text
+// shorter than two bytes clears the memo and answers 0. Thread-safe.
 int memoKangxiStrokes(std::string_view character);
 
 }  // namespace corvane

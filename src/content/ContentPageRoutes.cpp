@@ -70,8 +70,6 @@ std::string aboutPage()
     return page;
 }
 
-bool isIndexFile(std::string_view rest) { return rest.empty() || rest == "index.html" || rest == "index.htm"; }
-
 }  // namespace
 
 ContentAnswer dictionaryCharacterAnswer(const ContentRequest& request)

@@ -47,8 +47,6 @@ const std::string kPostingsMissing =
 // Counting ten million names takes longer than a query may: the count runs without the limit.
 constexpr std::chrono::seconds kCountLimit{120};
 
-// How long the registry's end waits for its keeper before leaving it to finish alone.
-constexpr std::chrono::milliseconds kKeeperStopWait{300};
 
 }  // namespace
 
@@ -74,7 +72,8 @@ struct PostgresRegistry::Pool {
     std::string m_lastError;  // UTF-8, libpq's reason of the last failed attempt
     bool m_attempted = false;
     bool m_stopping = false;
-    bool m_finished = false;
+    std::atomic<bool> m_stop{false};  // m_stopping, for a connection attempt outside the lock
+    pg_conn* m_counting = nullptr;    // the connection of a count under way, cancelled at the end
     std::optional<std::size_t> m_count;
     std::optional<bool> m_postingsReady;  // known with the count
     std::chrono::steady_clock::time_point m_countedAt;
@@ -83,15 +82,19 @@ struct PostgresRegistry::Pool {
 PostgresRegistry::PostgresRegistry(std::string address, PostgresRegistryOptions options)
     : m_pool(std::make_shared<Pool>(std::move(address), options))
 {
-    std::thread([pool = m_pool] { pool->keep(); }).detach();
+    m_keeper = std::thread([pool = m_pool] { pool->keep(); });
 }
 
 PostgresRegistry::~PostgresRegistry()
 {
-    std::unique_lock<std::mutex> lock(m_pool->m_mutex);
-    m_pool->m_stopping = true;
-    m_pool->m_changed.notify_all();
-    m_pool->m_changed.wait_for(lock, kKeeperStopWait, [this] { return m_pool->m_finished; });
+    {
+        std::lock_guard<std::mutex> lock(m_pool->m_mutex);
+        m_pool->m_stopping = true;
+        m_pool->m_stop = true;  // ends a connection attempt under way
+        if (m_pool->m_counting) postgres::cancelRunningStatement(m_pool->m_counting);
+        m_pool->m_changed.notify_all();
+    }
+    m_keeper.join();
 }
 
 void PostgresRegistry::Pool::keep()
@@ -108,8 +111,6 @@ void PostgresRegistry::Pool::keep()
                            [this, full] { return m_stopping || (full && m_open < m_options.connections); });
     }
     m_idle.clear();
-    m_finished = true;
-    m_changed.notify_all();
 }
 
 bool PostgresRegistry::Pool::refill(std::unique_lock<std::mutex>& lock)
@@ -119,7 +120,7 @@ bool PostgresRegistry::Pool::refill(std::unique_lock<std::mutex>& lock)
         lock.unlock();
         std::string error;
         postgres::Connection connection =
-            postgres::connect(m_address, std::chrono::seconds(2), m_options.queryLimit, error);
+            postgres::connect(m_address, std::chrono::seconds(2), m_options.queryLimit, error, &m_stop);
         lock.lock();
         if (!connection) {
             --m_open;
@@ -140,6 +141,8 @@ void PostgresRegistry::Pool::recount(std::unique_lock<std::mutex>& lock)
     if (m_idle.empty()) return;
     postgres::Connection connection = std::move(m_idle.back());
     m_idle.pop_back();
+    if (m_stopping) return;
+    m_counting = connection.get();
     lock.unlock();
     const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
     std::optional<std::size_t> count;
@@ -164,6 +167,7 @@ void PostgresRegistry::Pool::recount(std::unique_lock<std::mutex>& lock)
         break;
     }
     lock.lock();
+    m_counting = nullptr;
     if (count) {
         m_count = count;
         m_postingsReady = ready;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "content/RegistryBackend.h"
 
@@ -49,10 +50,11 @@ public:
 
 private:
     // The connections and what is known of the database, shared with the
-    // keeper: a keeper still waiting on the database (a connection attempt, a
-    // count) when the registry goes is left to finish on its own.
+    // keeper thread; the registry's end stops the keeper (ending a connection
+    // attempt or a count under way) and joins it.
     struct Pool;
     std::shared_ptr<Pool> m_pool;
+    std::thread m_keeper;
 };
 
 }  // namespace corvane

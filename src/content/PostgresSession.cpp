@@ -34,16 +34,30 @@ void ConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connecti
 void ResultClearer::operator()(pg_result* result) const { PQclear(result); }
 
 Connection connect(const std::string& address, std::chrono::seconds timeout, std::chrono::milliseconds statementLimit,
-                   std::string& error)
+                   std::string& error, const std::atomic<bool>* stop)
 {
     // The address comes first and is expanded; the keys after it override its own.
     const std::string seconds = std::to_string(std::max<long long>(timeout.count(), 2));
     const char* keys[] = {"dbname", "connect_timeout", "client_encoding", "application_name", nullptr};
     const char* values[] = {address.c_str(), seconds.c_str(), "UTF8", "corvane", nullptr};
-    Connection connection(PQconnectdbParams(keys, values, 1));
+    Connection connection(PQconnectStartParams(keys, values, 1));
     if (!connection) {
         error = "out of memory";
         return nullptr;
+    }
+    // The attempt is driven here rather than by PQconnectdbParams so that `stop`
+    // ends a wait on a server that never answers within a poll slice.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoll(seconds));
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (PQstatus(connection.get()) != CONNECTION_BAD && state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline) {
+            error = stop && stop->load() ? "connection attempt stopped" : "timeout expired";
+            return nullptr;
+        }
+        pollfd socket{PQsocket(connection.get()), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd < 0) break;
+        if (::poll(&socket, 1, 50) == 0) continue;
+        state = PQconnectPoll(connection.get());
     }
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         error = PQerrorMessage(connection.get());
@@ -62,6 +76,15 @@ Connection connect(const std::string& address, std::chrono::seconds timeout, std
         }
     }
     return connection;
+}
+
+void cancelRunningStatement(pg_conn* connection)
+{
+    PGcancel* cancel = PQgetCancel(connection);
+    if (!cancel) return;
+    char reason[256];
+    PQcancel(cancel, reason, sizeof reason);
+    PQfreeCancel(cancel);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // spliced into SQL) cut at a deadline, and the names of the registry's table
 // and index. Texts on the wire are UTF-8 (client_encoding); callers convert.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -44,9 +45,14 @@ extern const char* const kFormerIndex;     // "corvane_registry_characters"
 
 // Opens a connection to the database at `address` (a libpq URI), giving up
 // after `timeout`; null with libpq's reason (UTF-8) in `error` when it fails.
-// `statementLimit` (0: none) is set as the session's statement_timeout.
+// `statementLimit` (0: none) is set as the session's statement_timeout. The
+// attempt also ends, within a poll slice, once `stop` (if given) is set.
 Connection connect(const std::string& address, std::chrono::seconds timeout, std::chrono::milliseconds statementLimit,
-                   std::string& error);
+                   std::string& error, const std::atomic<bool>* stop = nullptr);
+
+// Asks the server to cancel the statement `connection` is running (from any
+// thread); the statement then ends with an error.
+void cancelRunningStatement(pg_conn* connection);
 
 enum class Outcome {
     Done,      // `result` holds the answer (tuples or a command's status)

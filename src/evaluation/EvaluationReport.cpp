@@ -1,5 +1,6 @@
 #include "evaluation/EvaluationReport.h"
 
+#include "evaluation/SoundSection.h"
 #include "evaluation/Verdicts.h"
 #include "knowledge/CharacterLookups.h"
 #include "text/CharacterSets.h"
@@ -47,6 +48,8 @@ constexpr std::string_view kScorePlaceholder = "分数";
 constexpr std::string_view kContentPlaceholder = "替换";
 constexpr std::string_view kBodyLabel = "主体名称：";
 constexpr std::string_view kWholeLabel = "整体名称：";
+constexpr std::string_view kSourceStart = "<p><b>出处：</b>";
+constexpr std::string_view kSourceEnd = "</p>\r\n";
 
 std::string scoreBox(int strokes)
 {
@@ -57,7 +60,8 @@ std::string scoreBox(int strokes)
 
 std::string cleanNameInput(std::string_view text) { return deleteCharactersOf(text, NameRemovalSet); }
 
-EvaluationReport evaluateName(std::string_view prefix, std::string_view body, std::string_view suffix, bool wholeName)
+EvaluationReport evaluateName(std::string_view prefix, std::string_view body, std::string_view suffix, bool wholeName,
+                              std::string_view sourceHtml)
 {
     EvaluationReport report;
     report.cleanedPrefix = cleanNameInput(prefix);
@@ -82,6 +86,10 @@ EvaluationReport evaluateName(std::string_view prefix, std::string_view body, st
         whole = replaceAllText(whole, kStrokePlaceholder, std::to_string(report.wholeStrokes));
         content += whole + scoreBox(report.wholeStrokes);
     }
+    // A bare name is heard alone; a company name is read as a whole.
+    content += wholeName ? soundSection(rateName(report.cleanedPrefix, report.cleanedBody, report.cleanedSuffix))
+                         : soundSection(rateName({}, report.cleanedBody, {}));
+    if (!sourceHtml.empty()) content.append(kSourceStart).append(sourceHtml).append(kSourceEnd);
     content += kFooter;
 
     report.page = replaceAllText(kPageFrame, kContentPlaceholder, content);

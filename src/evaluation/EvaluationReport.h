@@ -22,6 +22,9 @@ std::string cleanNameInput(std::string_view text);
 
 // Rates the body and, when wholeName is set, the whole company name. For a bare
 // name the prefix and suffix are still cleaned and summed but never shown.
-EvaluationReport evaluateName(std::string_view prefix, std::string_view body, std::string_view suffix, bool wholeName);
+// A body taken from the classics gets a paragraph "出处" holding sourceHtml
+// (GBK HTML: the line with its chosen characters marked, the work and author).
+EvaluationReport evaluateName(std::string_view prefix, std::string_view body, std::string_view suffix, bool wholeName,
+                              std::string_view sourceHtml = {});
 
 }  // namespace corvane

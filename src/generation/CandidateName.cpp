@@ -2,6 +2,7 @@
 
 #include "evaluation/Verdicts.h"
 #include "knowledge/CharacterLookups.h"
+#include "naming/NameRating.h"
 
 namespace corvane {
 
@@ -39,10 +40,12 @@ CandidateName buildCandidateName(const AffixFrame& frame, std::string_view body,
         std::to_string(frame.prefix.simplifiedSum + attributes.simplifiedSum + frame.suffix.simplifiedSum);
     const std::string kangxi = std::to_string(kangxiTotal);
     const std::string score = std::to_string(strokeScore(kangxiTotal));
+    const std::string recommendation = std::to_string(rateName(frame.regionPrefix, body, frame.industrySuffix).recommendation);
 
     CandidateName row;
     row.reserve(number.size() + 2 * (frame.regionPrefix.size() + body.size() + frame.industrySuffix.size()) +
-                simplified.size() + kangxi.size() + attributes.elements.size() + score.size() + body.size());
+                simplified.size() + kangxi.size() + attributes.elements.size() + score.size() + recommendation.size() +
+                body.size());
     row.appendField({number});
     row.appendField({frame.regionPrefix, body, frame.industrySuffix});
     row.appendField({simplified});
@@ -50,6 +53,7 @@ CandidateName buildCandidateName(const AffixFrame& frame, std::string_view body,
     row.appendField({kangxi});
     row.appendField({attributes.elements});
     row.appendField({score});
+    row.appendField({recommendation});
     row.appendField({body});
     return row;
 }
@@ -64,6 +68,7 @@ const std::array<ResultColumnInfo, ResultColumnCount>& resultColumns()
         {"康熙笔画", 75, true},  // 康熙笔画
         {"五行属性", 80, false}, // 五行属性
         {"评分", 60, true},                  // 评分
+        {"推荐", 60, true},                  // 推荐
         {"主体", 0, false},                  // 主体
     }};
     return columns;

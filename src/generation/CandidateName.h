@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "classics/ClassicSource.h"
 
 namespace corvane {
 
@@ -30,8 +33,9 @@ struct AffixFrame {
 AffixFrame measureFrame(std::string_view regionPrefix, std::string_view industrySuffix);
 
 // The list's columns, in order.
+// RecommendationColumn holds NameRating's recommendation (0 to 100) of the row's body.
 enum ResultColumn { RowNumberColumn, FullNameColumn, SimplifiedTotalColumn, TraditionalFormColumn, KangxiTotalColumn,
-                    ElementsColumn, ScoreColumn, BodyColumn, ResultColumnCount };
+                    ElementsColumn, ScoreColumn, RecommendationColumn, BodyColumn, ResultColumnCount };
 
 // One row of the list. Every field is text, as the list shows it (numbers in
 // plain decimal). The fields share one buffer: a list of a hundred thousand
@@ -46,14 +50,20 @@ public:
     std::string_view kangxiTotal() const { return field(KangxiTotalColumn); }
     std::string_view elements() const { return field(ElementsColumn); }
     std::string_view score() const { return field(ScoreColumn); }
+    std::string_view recommendation() const { return field(RecommendationColumn); }
     std::string_view body() const { return field(BodyColumn); }
 
     // Appends the next field; fields are added in column order.
     void appendField(std::initializer_list<std::string_view> pieces);
     void reserve(std::size_t bytes) { m_text.reserve(bytes); }
 
+    // The line a classics body was taken from; none for the other modes.
+    const std::optional<ClassicSource>& source() const { return m_source; }
+    void setSource(const std::optional<ClassicSource>& source) { m_source = source; }
+
 private:
     std::string m_text;
+    std::optional<ClassicSource> m_source;
     std::array<std::uint32_t, ResultColumnCount> m_ends{};
     int m_fields = 0;
 };

@@ -75,6 +75,7 @@ bool beginRun(GenerationRun& run, GenerationMode mode)
     run.resultBodies.clear();
     run.listNames.clear();
     run.seenBodies.clear();
+    run.classicSources.clear();
     run.acceptedCount = 0;
     run.exclusions = ExclusionMatcher(request.exclusions);
     frontEnd.listReset();
@@ -89,13 +90,17 @@ void reportProgress(GenerationRun& run, long attempt, long attempts)
     if (attempt % 10 == 0) run.frontEnd.captionChanged(percentCaption(attempt, attempts));
 }
 
-bool acceptCandidate(GenerationRun& run, std::string_view body)
+bool acceptCandidate(GenerationRun& run, std::string_view body, const std::optional<ClassicSource>& source)
 {
     if (run.exclusions.excludes(body)) return false;
     if (run.seenBodies.contains(body)) return false;
     run.seenBodies.add(body);
     ++run.acceptedCount;
     CandidateName row = buildCandidateName(run.frame, body, run.acceptedCount);
+    if (source) {
+        row.setSource(source);
+        run.classicSources.emplace(std::string(body), *source);
+    }
     run.listNames.append(row.fullName()).append("\r\n");
     run.resultBodies.append(body).append("\r\n");
     run.frontEnd.rowAdded(std::move(row));

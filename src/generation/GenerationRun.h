@@ -5,8 +5,10 @@
 #include <array>
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "classics/ClassicLines.h"
 #include "generation/CandidateName.h"
 #include "generation/ExclusionList.h"
 #include "generation/GeneratorPools.h"
@@ -15,7 +17,7 @@
 
 namespace corvane {
 
-enum class GenerationMode { AutoOne, AutoTwo, Combination };
+enum class GenerationMode { AutoOne, AutoTwo, Combination, Classics };
 
 // The inputs of a run as the main window holds them.
 struct GenerationRequest {
@@ -29,6 +31,8 @@ struct GenerationRequest {
     // Characters and words no body may hold (GBK): the user's exclusion list
     // and any added for this run.
     std::vector<std::string> exclusions;
+    // The works a classics run draws its lines from.
+    ClassicWorkSet classicWorks = allClassicWorks();
 };
 
 // What a run shows and asks. Every call comes from the run's own thread, in the
@@ -77,6 +81,8 @@ struct GenerationRun {
     long acceptedCount = 0;
     std::string resultBodies;  // every row's body + CR LF
     std::string listNames;     // every row's full name + CR LF
+    // The source of every classics row by its body, so a rebuilt list keeps it.
+    std::unordered_map<std::string, ClassicSource> classicSources;
 
     bool stopped() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
@@ -105,7 +111,8 @@ bool beginRun(GenerationRun& run, GenerationMode mode);
 // Attempt i of n of an auto mode.
 void reportProgress(GenerationRun& run, long attempt, long attempts);
 // True when the body was new, held no excluded entry, and its row was added.
-bool acceptCandidate(GenerationRun& run, std::string_view body);
+// Every mode's rows pass here: a check of every row belongs in this step.
+bool acceptCandidate(GenerationRun& run, std::string_view body, const std::optional<ClassicSource>& source = std::nullopt);
 void endRun(GenerationRun& run);
 
 }  // namespace corvane

@@ -39,6 +39,7 @@ RunOutcome rebuildResultList(GenerationRun& run, const std::vector<std::string>&
         reportProgress(run, k, count);
         const std::string& body = bodies[static_cast<std::size_t>(k - 1)];
         CandidateName row = buildCandidateName(run.frame, body, k);
+        if (auto found = run.classicSources.find(body); found != run.classicSources.end()) row.setSource(found->second);
         run.listNames.append(row.fullName()).append("\r\n");
         run.resultBodies.append(body).append("\r\n");
         run.acceptedCount = k;

@@ -18,7 +18,8 @@ std::vector<std::string> splitFilteredBodies(std::string_view filteredBodies);
 // Replaces the list with one row per body, numbered from 1, without the
 // duplicate test, using run.request's region prefix and industry suffix as
 // they stand (nothing is cleaned or asked). Reports progress like a run and
-// ends with the caption "生成"; the status text stays.
+// ends with the caption "生成"; the status text stays. A body found in
+// run.classicSources keeps its source.
 RunOutcome rebuildResultList(GenerationRun& run, const std::vector<std::string>& bodies);
 
 // The body the evaluation takes from a full name: every occurrence of the

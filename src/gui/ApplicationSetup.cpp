@@ -42,6 +42,8 @@ void setUpApplication(QApplication& application)
 {
     application.setApplicationName(QStringLiteral("Corvane"));
     application.setOrganizationName(QStringLiteral("Tavemo"));
+    // Lets the desktop match the program's windows to its menu entry (and its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.corvane.Corvane"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     loadQtTranslations(application);
     // Without an explicit Simplified Chinese family, a C.UTF-8 locale draws

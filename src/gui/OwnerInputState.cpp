@@ -2,7 +2,10 @@
 
 namespace corvane {
 
-OwnerInputState::OwnerInputState(QObject* parent) : QObject(parent), m_inputs(readOwnerInputs(localToday())) {}
+OwnerInputState::OwnerInputState(SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_settings(settings), m_inputs(readOwnerInputs(settings, localToday()))
+{
+}
 
 void OwnerInputState::update(const OwnerInputs& inputs)
 {
@@ -11,6 +14,6 @@ void OwnerInputState::update(const OwnerInputs& inputs)
     emit changed();
 }
 
-void OwnerInputState::save() const { saveOwnerInputs(m_inputs); }
+void OwnerInputState::save() const { saveOwnerInputs(m_settings, m_inputs); }
 
 }  // namespace corvane

@@ -9,11 +9,13 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 class OwnerInputState : public QObject {
     Q_OBJECT
 public:
-    // Starts from the settings file.
-    explicit OwnerInputState(QObject* parent = nullptr);
+    // Starts from the settings, where save() writes; they must outlive this object.
+    explicit OwnerInputState(SettingsStore& settings, QObject* parent = nullptr);
 
     const OwnerInputs& inputs() const { return m_inputs; }
     // Takes an edit; `changed` follows when anything differs.
@@ -25,6 +27,7 @@ signals:
     void changed();
 
 private:
+    SettingsStore& m_settings;
     OwnerInputs m_inputs;
 };
 

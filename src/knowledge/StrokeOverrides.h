@@ -23,7 +23,9 @@ struct StrokeOverrides {
 StrokeOverrides parseStrokeOverrides(std::string text);
 
 // The published corrections, or nullptr before anything was published. Lock-free;
-// a published text stays valid until the program ends.
+// a published text stays valid until the program ends, so the pointer names one
+// publication: whatever remembers stroke counts keeps the pointer it counted
+// under and forgets its counts when the pointer differs.
 const StrokeOverrides* currentStrokeOverrides();
 
 }  // namespace corvane

@@ -1,6 +1,6 @@
 #include "online/ContentLines.h"
 
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 
@@ -41,10 +41,10 @@ bool containsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord
 
 }  // namespace
 
-ContentLines readContentLines(const std::string& builtInBaseUrl)
+ContentLines readContentLines(const SettingsStore& settings, const std::string& builtInBaseUrl)
 {
     ContentLines lines;
-    for (int i = 0; i < 3; ++i) lines.urls[i] = readSetting(SiteSection, kContentLineKeys[i], "");
+    for (int i = 0; i < 3; ++i) lines.urls[i] = settings.value(SiteSection, kContentLineKeys[i], "");
     if (lines.urls[0].empty()) lines.urls[0] = builtInBaseUrl;
     return lines;
 }
@@ -75,14 +75,14 @@ LineMenuItem checkedItemFor(int lineNumber)
     }
 }
 
-void chooseLineMenuItem(LineMenuItem item, const ContentLines& lines)
+void chooseLineMenuItem(SettingsStore& settings, LineMenuItem item, const ContentLines& lines)
 {
     if (item == LineMenuItem::Automatic) {
-        deleteSetting(SiteSection, settingKeys::SiteAddress);
+        settings.remove(SiteSection, settingKeys::SiteAddress);
         return;
     }
     int index = static_cast<int>(item) - static_cast<int>(LineMenuItem::Line1);
-    writeSetting(SiteSection, settingKeys::SiteAddress, lines.urls[index]);
+    settings.write(SiteSection, settingKeys::SiteAddress, lines.urls[index]);
 }
 
 std::string lineExplanationText(std::string_view contentBase, std::size_t versionTextLength)

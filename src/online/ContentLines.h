@@ -15,6 +15,8 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 struct ContentLines {
     std::array<std::string, 3> urls;  // lines 1, 2, 3; "" never answers
 };
@@ -23,7 +25,7 @@ struct ContentLines {
 extern const std::string_view kContentLineKeys[3];
 
 // The lines from the settings; line 1 is `builtInBaseUrl` unless set.
-ContentLines readContentLines(const std::string& builtInBaseUrl);
+ContentLines readContentLines(const SettingsStore& settings, const std::string& builtInBaseUrl);
 
 // base + "ver/" + "cname.txt".
 std::string versionFileUrl(std::string_view baseUrl);
@@ -50,7 +52,7 @@ LineMenuItem checkedItemFor(int lineNumber);
 // What a click on an item does to the settings: "自动选择" deletes "站点地址",
 // a line writes its URL there. The caller then checks the clicked item and shows
 // kLineChangedMessage; the line in use does not change during the run.
-void chooseLineMenuItem(LineMenuItem item, const ContentLines& lines);
+void chooseLineMenuItem(SettingsStore& settings, LineMenuItem item, const ContentLines& lines);
 
 // The text of "操作说明": the numbered advice, then the line in use and the
 // length in bytes of the version text received ("  标记：0" without one).

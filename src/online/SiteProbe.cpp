@@ -1,42 +1,34 @@
 #include "online/SiteProbe.h"
 
-#include <chrono>
-
 #include "online/ContentBase.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
+namespace {
+
+bool isSet(const std::atomic<bool>* flag) { return flag && flag->load(); }
+
+}  // namespace
 
 SiteProbe::SiteProbe(ContentLines lines) : SiteProbe(std::move(lines), Options{}) {}
 
 SiteProbe::SiteProbe(ContentLines lines, Options options) : m_lines(std::move(lines)), m_options(options) {}
 
-SiteProbe::~SiteProbe()
-{
-    m_cancelled = true;
-    if (m_worker.joinable()) m_worker.join();
-}
-
-void SiteProbe::start()
-{
-    if (m_worker.joinable()) return;
-    m_worker = std::thread([this] { probeLines(); });
-}
-
-bool SiteProbe::probe(const std::string& baseUrl, std::string& answer)
+bool SiteProbe::probe(const std::string& baseUrl, std::string& answer, const std::atomic<bool>* cancelled)
 {
     answer.clear();
-    if (baseUrl.empty() || m_cancelled) return false;
-    std::string text = fetchUrl(versionFileUrl(baseUrl), m_options.limits, &m_cancelled);
+    if (baseUrl.empty() || isSet(cancelled)) return false;
+    std::string text = fetchUrl(versionFileUrl(baseUrl), m_options.limits, cancelled);
     if (!isContentServerAnswer(text)) return false;
     answer = std::move(text);
     return true;
 }
 
-void SiteProbe::probeLines()
+ProbeDecision SiteProbe::probeLines(const std::atomic<bool>* cancelled)
 {
-    if (m_options.useRememberedAddress) {
-        std::string remembered = readSetting(SiteSection, settingKeys::SiteAddress, "");
+    SettingsStore* settings = m_options.settings;
+    if (settings && m_options.useRememberedAddress) {
+        std::string remembered = settings->value(SiteSection, settingKeys::SiteAddress, "");
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_remembered = remembered;
@@ -46,62 +38,38 @@ void SiteProbe::probeLines()
         // be any server, and is forgotten as if it had not answered.
         if (!remembered.empty()) {
             std::string answer;
-            if (lineNumberOf(remembered, m_lines) != 0 && probe(remembered, answer)) {
-                ProbeDecision decision{remembered, lineNumberOf(remembered, m_lines), std::move(answer), true};
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_rememberedDecision = std::move(decision);
-                return;
-            }
-            if (m_options.rememberChoice && !m_cancelled) writeSetting(SiteSection, settingKeys::SiteAddress, "");
+            const int line = lineNumberOf(remembered, m_lines);
+            if (line != 0 && probe(remembered, answer, cancelled))
+                return ProbeDecision{remembered, line, std::move(answer), true};
+            if (m_options.rememberChoice && !isSet(cancelled))
+                settings->write(SiteSection, settingKeys::SiteAddress, "");
         }
     }
     for (int i = 0; i < 3; ++i) {
         std::string answer;
-        bool answered = probe(m_lines.urls[i], answer);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_states[i] = {true, answered};
-        if (answered) {
-            m_answers[i] = std::move(answer);
-            if (m_chosenLine.empty()) m_chosenLine = m_lines.urls[i];
-            return;
-        }
-        m_failed[i] = true;
-    }
-}
-
-std::optional<ProbeDecision> SiteProbe::poll()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_decision) return std::nullopt;
-    if (m_rememberedDecision) {
-        m_decision = m_rememberedDecision;
-    } else if (!m_chosenLine.empty()) {
-        if (m_options.rememberChoice) writeSetting(SiteSection, settingKeys::SiteAddress, m_chosenLine);
-        ProbeDecision decision{m_chosenLine, lineNumberOf(m_chosenLine, m_lines), {}, false};
-        for (int i = 0; i < 3; ++i)
-            if (m_lines.urls[i] == m_chosenLine) {
-                decision.versionText = m_answers[i];
-                break;
-            }
-        m_decision = std::move(decision);
-    } else if (m_failed[0] && m_failed[1] && m_failed[2]) {
-        m_decision = ProbeDecision{m_lines.urls[0], lineNumberOf(m_lines.urls[0], m_lines), {}, false};
-    }
-    if (m_decision && m_options.rememberChoice) setContentBase(m_decision->contentBase);
-    return m_decision;
-}
-
-ProbeDecision SiteProbe::waitForDecision()
-{
-    start();
-    for (;;) {
-        poll();
+        const bool answered = probe(m_lines.urls[i], answer, cancelled);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_decision) return *m_decision;
+            m_states[i] = {true, answered};
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (answered) return ProbeDecision{m_lines.urls[i], lineNumberOf(m_lines.urls[i], m_lines), std::move(answer), false};
     }
+    return ProbeDecision{m_lines.urls[0], lineNumberOf(m_lines.urls[0], m_lines), {}, false};
+}
+
+void SiteProbe::keepDecision(const ProbeDecision& decision) const
+{
+    if (!m_options.rememberChoice) return;
+    if (m_options.settings && !decision.rememberedAddress && !decision.versionText.empty())
+        m_options.settings->write(SiteSection, settingKeys::SiteAddress, decision.contentBase);
+    setContentBase(decision.contentBase);
+}
+
+ProbeDecision SiteProbe::decide()
+{
+    ProbeDecision decision = probeLines();
+    keepDecision(decision);
+    return decision;
 }
 
 LineProbeState SiteProbe::lineState(int lineNumber) const

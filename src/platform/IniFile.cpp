@@ -275,7 +275,8 @@ std::string_view firstLineOf(std::string_view value)
     return end == std::string_view::npos ? value : value.substr(0, end);
 }
 
-bool applyChanges(const std::string& path, std::string_view section, const std::vector<Change>& changes)
+bool applyChanges(const std::string& path, std::string_view section, const std::vector<Change>& changes,
+                  std::string* written)
 {
     section = trimBlanks(section);
     if (!isWritableSectionName(section)) return false;
@@ -294,9 +295,10 @@ bool applyChanges(const std::string& path, std::string_view section, const std::
         if (loaded == LoadResult::Missing && updated.empty() && !change.value) continue;
         updated = changedContent(updated, section, trimBlanks(change.key), change.value);
     }
-    if (loaded == LoadResult::Missing && !anyValue) return true;
-    if (loaded == LoadResult::Loaded && updated == content) return true;
-    return replaceFileContents(target, updated);
+    const bool unchanged = (loaded == LoadResult::Missing && !anyValue) || (loaded == LoadResult::Loaded && updated == content);
+    if (!unchanged && !replaceFileContents(target, updated)) return false;
+    if (written) *written = std::move(updated);
+    return true;
 }
 
 }  // namespace
@@ -328,22 +330,24 @@ std::string readIniTextValue(std::string_view content, std::string_view section,
     return std::string(defaultValue);
 }
 
-bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                   std::string* written)
 {
-    return applyChanges(path, section, {Change{key, firstLineOf(value)}});
+    return applyChanges(path, section, {Change{key, firstLineOf(value)}}, written);
 }
 
-bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries)
+bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries,
+                    std::string* written)
 {
     std::vector<Change> changes;
     changes.reserve(entries.size());
     for (const IniEntry& entry : entries) changes.push_back(Change{entry.key, firstLineOf(entry.value)});
-    return applyChanges(path, section, changes);
+    return applyChanges(path, section, changes, written);
 }
 
-bool deleteIniValue(const std::string& path, std::string_view section, std::string_view key)
+bool deleteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string* written)
 {
-    return applyChanges(path, section, {Change{key, std::nullopt}});
+    return applyChanges(path, section, {Change{key, std::nullopt}}, written);
 }
 
 bool addMissingIniSections(const std::string& path, std::string_view sections)
@@ -381,8 +385,14 @@ bool addMissingIniSections(const std::string& path, std::string_view sections)
 IniFileState iniFileState(const std::string& path)
 {
     std::string content;
+    return readIniFile(path, content);
+}
+
+IniFileState readIniFile(const std::string& path, std::string& content)
+{
     IniFileState state = IniFileState::Missing;
     loadFile(path, content, &state);
+    if (state != IniFileState::Readable) content.clear();
     return state;
 }
 

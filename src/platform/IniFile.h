@@ -39,7 +39,9 @@ std::string readIniTextValue(std::string_view content, std::string_view section,
                              std::string_view defaultValue);
 
 // False when the file could not be written (the old file is then unchanged).
-bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+// `written`, when given, receives the file's content after the write.
+bool writeIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                   std::string* written = nullptr);
 
 struct IniEntry {
     std::string_view key;
@@ -47,7 +49,8 @@ struct IniEntry {
 };
 // Writes several keys of one section in one replace of the file, with the same
 // result as writing them one after the other: the file is all old or all new.
-bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries);
+bool writeIniValues(const std::string& path, std::string_view section, const std::vector<IniEntry>& entries,
+                    std::string* written = nullptr);
 
 // Appends to the file every section of the INI text `sections` that the file
 // does not hold yet, with all its lines; the file's own sections and lines stay
@@ -58,9 +61,12 @@ bool addMissingIniSections(const std::string& path, std::string_view sections);
 enum class IniFileState { Readable, Missing, Unreadable, TooLarge, NotAFile };
 // What a reader finds at `path`.
 IniFileState iniFileState(const std::string& path);
+// The same, and the whole file when it is Readable (else empty).
+IniFileState readIniFile(const std::string& path, std::string& content);
 
 // Removes every line of the key from the section. A missing file, section or
 // key is success.
-bool deleteIniValue(const std::string& path, std::string_view section, std::string_view key);
+bool deleteIniValue(const std::string& path, std::string_view section, std::string_view key,
+                    std::string* written = nullptr);
 
 }  // namespace corvane

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 
@@ -16,32 +16,32 @@ OwnerInputs defaultOwnerInputs(const CalendarDay& today)
     return inputs;
 }
 
-OwnerInputs readOwnerInputs(const CalendarDay& today)
+OwnerInputs readOwnerInputs(const SettingsStore& settings, const CalendarDay& today)
 {
     OwnerInputs inputs = defaultOwnerInputs(today);
-    inputs.birthYearIndex = readSettingIndex(SettingsSection, settingKeys::BirthYear, inputs.birthYearIndex,
-                                             kBirthYearItems);
-    inputs.birthMonthIndex = readSettingIndex(SettingsSection, settingKeys::BirthMonth, inputs.birthMonthIndex, 12);
-    inputs.birthDayIndex = readSettingIndex(SettingsSection, settingKeys::BirthDay, inputs.birthDayIndex, 31);
-    inputs.birthHourIndex = readSettingIndex(SettingsSection, settingKeys::BirthHour, inputs.birthHourIndex,
-                                             kBirthHourItems);
-    inputs.sexIndex = readSettingIndex(SettingsSection, settingKeys::Sex, inputs.sexIndex, 2);
-    inputs.surname = readSetting(SettingsSection, settingKeys::OwnerSurname, "");
-    inputs.givenName = readSetting(SettingsSection, settingKeys::OwnerGivenName, "");
+    inputs.birthYearIndex = settings.index(SettingsSection, settingKeys::BirthYear, inputs.birthYearIndex,
+                                           kBirthYearItems);
+    inputs.birthMonthIndex = settings.index(SettingsSection, settingKeys::BirthMonth, inputs.birthMonthIndex, 12);
+    inputs.birthDayIndex = settings.index(SettingsSection, settingKeys::BirthDay, inputs.birthDayIndex, 31);
+    inputs.birthHourIndex = settings.index(SettingsSection, settingKeys::BirthHour, inputs.birthHourIndex,
+                                           kBirthHourItems);
+    inputs.sexIndex = settings.index(SettingsSection, settingKeys::Sex, inputs.sexIndex, 2);
+    inputs.surname = settings.value(SettingsSection, settingKeys::OwnerSurname, "");
+    inputs.givenName = settings.value(SettingsSection, settingKeys::OwnerGivenName, "");
     return inputs;
 }
 
-void saveOwnerInputs(const OwnerInputs& inputs)
+void saveOwnerInputs(SettingsStore& settings, const OwnerInputs& inputs)
 {
-    writeSettings(SettingsSection, {
-                                       {settingKeys::BirthYear, std::to_string(inputs.birthYearIndex)},
-                                       {settingKeys::BirthMonth, std::to_string(inputs.birthMonthIndex)},
-                                       {settingKeys::BirthDay, std::to_string(inputs.birthDayIndex)},
-                                       {settingKeys::BirthHour, std::to_string(inputs.birthHourIndex)},
-                                       {settingKeys::OwnerSurname, inputs.surname},
-                                       {settingKeys::OwnerGivenName, inputs.givenName},
-                                       {settingKeys::Sex, std::to_string(inputs.sexIndex)},
-                                   });
+    settings.write(SettingsSection, {
+                                        {settingKeys::BirthYear, std::to_string(inputs.birthYearIndex)},
+                                        {settingKeys::BirthMonth, std::to_string(inputs.birthMonthIndex)},
+                                        {settingKeys::BirthDay, std::to_string(inputs.birthDayIndex)},
+                                        {settingKeys::BirthHour, std::to_string(inputs.birthHourIndex)},
+                                        {settingKeys::OwnerSurname, inputs.surname},
+                                        {settingKeys::OwnerGivenName, inputs.givenName},
+                                        {settingKeys::Sex, std::to_string(inputs.sexIndex)},
+                                    });
 }
 
 CalendarDay localToday()

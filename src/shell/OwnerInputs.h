@@ -8,6 +8,8 @@
 
 namespace corvane {
 
+class SettingsStore;
+
 inline constexpr int kFirstBirthYear = 1949;
 inline constexpr int kLastBirthYear = 2030;
 inline constexpr int kBirthYearItems = kLastBirthYear - kFirstBirthYear + 1;
@@ -37,10 +39,10 @@ struct OwnerInputs {
 OwnerInputs defaultOwnerInputs(const CalendarDay& today);
 // The stored inputs; a value that is missing, not plain digits or outside its
 // list takes its default.
-OwnerInputs readOwnerInputs(const CalendarDay& today);
+OwnerInputs readOwnerInputs(const SettingsStore& settings, const CalendarDay& today);
 // Writes "选项18", "选项21", "选项22", "选项23", "老板姓名1", "老板姓名2" and
 // "选项sx", in this order, to section "Corvane" in one replace of the file.
-void saveOwnerInputs(const OwnerInputs& inputs);
+void saveOwnerInputs(SettingsStore& settings, const OwnerInputs& inputs);
 
 CalendarDay localToday();
 

@@ -5,11 +5,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
 #include <fstream>
-#include <mutex>
-#include <optional>
-#include <utility>
 #include <vector>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,8 +14,6 @@
 #include "platform/FileAccess.h"
 #include "platform/GbkConversion.h"
 #include "platform/IniFile.h"
-#include "shell/ProductInfo.h"
-#include "text/TextOperations.h"
 
 namespace corvane {
 
@@ -44,17 +38,6 @@ constexpr std::string_view kDataDirectoryName = "Tavemo";
 constexpr std::string_view kFallbackDirectoryName = "3d";
 constexpr std::string_view kSettingsFileName = "Tavemosoft.p";
 constexpr std::string_view kFallbackSettingsFileName = "Kelvimar.txt";
-
-// Where this start keeps its files, found once by determineSettingsFilePath.
-struct Locations {
-    std::string dataDirectory;     // ends in "/"
-    std::string settingsFile;      // where settings are read and saved
-    bool fallbackSettings = false; // settingsFile is the fallback file
-    std::string notice;            // GBK; a problem with the settings' place, to be said once
-};
-
-std::mutex g_locationMutex;
-std::optional<Locations> g_locations;
 
 std::string withoutTrailingSlashes(std::string path)
 {
@@ -136,15 +119,9 @@ std::string fallbackDirectory()
     std::string base = temporary + "/" + std::string(kDataDirectoryName) + "-" + std::to_string(::getuid());
     ::mkdir(base.c_str(), 0700);
     if (!isOwnPrivateDirectory(base)) {
-        // Taken by someone else: one fresh private directory for the rest of this run.
-        static std::mutex mutex;
-        static std::string unique;
-        std::lock_guard<std::mutex> lock(mutex);
-        if (unique.empty()) {
-            std::string pattern = base + "-XXXXXX";
-            if (::mkdtemp(pattern.data())) unique = pattern;
-        }
-        if (!unique.empty()) base = unique;
+        // Taken by someone else: a fresh private directory, kept by the run's settings store.
+        std::string pattern = base + "-XXXXXX";
+        if (::mkdtemp(pattern.data())) base = pattern;
     }
     std::string directory = base + "/" + std::string(kFallbackDirectoryName);
     ::mkdir(directory.c_str(), 0700);
@@ -213,9 +190,11 @@ void carryOver(const std::string& from, const std::string& to)
     if (source.state == FileReadState::Read) addMissingIniSections(to, source.bytes);
 }
 
-Locations determineLocations()
+}  // namespace
+
+SettingsLocations findSettingsLocations()
 {
-    Locations found;
+    SettingsLocations found;
     const std::string first = firstChoiceDirectory();
     const bool firstUsable = writeNoticeFile(first) && canCreateFilesIn(first);
     found.dataDirectory = firstUsable ? first : fallbackDirectory();
@@ -239,104 +218,15 @@ Locations determineLocations()
     return found;
 }
 
-Locations& locations()
+bool moveSettingsToFallback(SettingsLocations& locations)
 {
-    if (!g_locations) g_locations = determineLocations();
-    return *g_locations;
-}
-
-// A save that failed where the settings live: from now on they go to the
-// fallback file, and the user hears of it once.
-bool moveSettingsToFallback()
-{
-    std::lock_guard<std::mutex> lock(g_locationMutex);
-    Locations& current = *g_locations;
-    if (current.fallbackSettings) return false;
-    const std::string from = current.settingsFile;
-    current.settingsFile = fallbackSettingsFile();
-    current.fallbackSettings = true;
-    if (iniFileState(from) == IniFileState::Readable) carryOver(from, current.settingsFile);
-    current.notice = movedNotice(from, reasonText(IniFileState::Missing), current.settingsFile);
+    if (locations.fallbackSettings) return false;
+    const std::string from = locations.settingsFile;
+    locations.settingsFile = fallbackSettingsFile();
+    locations.fallbackSettings = true;
+    if (iniFileState(from) == IniFileState::Readable) carryOver(from, locations.settingsFile);
+    locations.notice = movedNotice(from, reasonText(IniFileState::Missing), locations.settingsFile);
     return true;
-}
-
-template <typename Write>
-bool saveWithFallback(Write write)
-{
-    if (write(settingsFilePath())) return true;
-    return moveSettingsToFallback() && write(settingsFilePath());
-}
-
-}  // namespace
-
-std::string dataDirectory()
-{
-    std::lock_guard<std::mutex> lock(g_locationMutex);
-    return locations().dataDirectory;
-}
-
-std::string programDataDirectory() { return dataDirectory() + std::string(ProductName) + "/"; }
-
-std::string determineSettingsFilePath()
-{
-    std::lock_guard<std::mutex> lock(g_locationMutex);
-    g_locations = determineLocations();
-    return g_locations->settingsFile;
-}
-
-std::string settingsFilePath()
-{
-    std::lock_guard<std::mutex> lock(g_locationMutex);
-    return locations().settingsFile;
-}
-
-std::string takeSettingsNotice()
-{
-    std::lock_guard<std::mutex> lock(g_locationMutex);
-    return std::exchange(locations().notice, std::string());
-}
-
-std::string readSetting(std::string_view section, std::string_view key, std::string_view defaultValue)
-{
-    return readIniValue(settingsFilePath(), section, key, defaultValue);
-}
-
-bool writeSetting(std::string_view section, std::string_view key, std::string_view value)
-{
-    return saveWithFallback([&](const std::string& path) { return writeIniValue(path, section, key, value); });
-}
-
-bool writeSettings(std::string_view section, const std::vector<IniEntry>& entries)
-{
-    return saveWithFallback([&](const std::string& path) { return writeIniValues(path, section, entries); });
-}
-
-bool deleteSetting(std::string_view section, std::string_view key)
-{
-    return saveWithFallback([&](const std::string& path) { return deleteIniValue(path, section, key); });
-}
-
-int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex)
-{
-    // No sentinel can collide with a stored text: a value never holds a line break.
-    constexpr std::string_view absent = "\n";
-    std::string value = readSetting(section, key, absent);
-    return value == absent ? defaultIndex : readNumberField(value);
-}
-
-int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex, int itemCount)
-{
-    std::string value = readSetting(section, key, "");
-    // Plain digits naming an item of the list; anything else is not a choice the list ever made.
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-        return defaultIndex;
-    int index = std::stoi(value);
-    return index < itemCount ? index : defaultIndex;
-}
-
-bool writeSettingIndex(std::string_view section, std::string_view key, int index)
-{
-    return writeSetting(section, key, std::to_string(index));
 }
 
 }  // namespace corvane

@@ -14,9 +14,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "platform/IniFile.h"
 
 namespace corvane {
 
@@ -46,37 +43,23 @@ extern const std::string_view SiteAddress;  // "站点地址" (in SiteSection)
 extern const std::string_view NoticeFileName;
 extern const std::string_view NoticeText;
 
-// Data directory (ends in "/"): the first choice when its notice file can be
-// written and files can be made in it, else the private fallback. Found once
-// per start (creating it and writing the notice there), then kept.
-std::string dataDirectory();
-// dataDirectory() + "Corvane/".
-std::string programDataDirectory();
-// The settings file; fixed for the life of the program once found, unless a
-// save fails there (then the fallback file takes over).
-std::string settingsFilePath();
-// Finds the data directory and the settings file afresh and keeps them
-// (start-up). A readable settings file that cannot be saved where it lies is
-// carried over to the fallback file; leftovers of interrupted saves are removed.
-std::string determineSettingsFilePath();
-// A problem with where the settings live (GBK: the file, the reason, where they
-// go now), once; empty when there is none or it was taken already.
-std::string takeSettingsNotice();
+// Where this start keeps its files.
+struct SettingsLocations {
+    std::string dataDirectory;      // ends in "/"
+    std::string settingsFile;       // where settings are read and saved
+    bool fallbackSettings = false;  // settingsFile is the fallback file
+    std::string notice;             // GBK; a problem with the settings' place, to be said once
+};
 
-std::string readSetting(std::string_view section, std::string_view key, std::string_view defaultValue);
-// A write that fails where the settings live moves them to the fallback file
-// (see takeSettingsNotice); false when that fails too.
-bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
-// The keys of one moment, in order, in one replace of the file.
-bool writeSettings(std::string_view section, const std::vector<IniEntry>& entries);
-bool deleteSetting(std::string_view section, std::string_view key);
+// Finds the data directory (creating it and writing the notice there) and the
+// settings file, at start-up. A readable settings file that cannot be saved
+// where it lies is carried over to the fallback file; leftovers of interrupted
+// saves are removed. SettingsStore calls it once per run.
+SettingsLocations findSettingsLocations();
 
-// A stored drop-down index: the decimal number at the start of the value (a
-// value that is no number reads 0), or `defaultIndex` when the key is absent.
-int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex);
-// A stored index of a list of `itemCount` items: plain digits inside the list,
-// else `defaultIndex`.
-int readSettingIndex(std::string_view section, std::string_view key, int defaultIndex, int itemCount);
-bool writeSettingIndex(std::string_view section, std::string_view key, int index);
+// A save that failed at `locations.settingsFile`: the settings move to the
+// fallback file, the values of the old file carried over, with a notice.
+// False when they are in the fallback file already.
+bool moveSettingsToFallback(SettingsLocations& locations);
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "classics/ClassicSource.h"
 #include "knowledge/CharacterLookups.h"
 #include "platform/GbkConversion.h"
 #include "text/TextOperations.h"
@@ -315,6 +316,9 @@ std::string favouritesExportText(const std::vector<std::string>& names, bool wit
         appendPadded(out, simplified, width);
         appendPadded(out, kangxi, width);
         appendPadded(out, elements, width);
+        // A name that stands word for word in a line of the classics: that line, as the last column.
+        if (std::optional<ClassicSource> source = findVerbatimSource(ClassicLines::builtIn(), name))
+            out += classicSourceNote(ClassicLines::builtIn(), *source);
         out += "\r\n";
     }
     return out;

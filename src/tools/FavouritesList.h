@@ -99,6 +99,8 @@ std::vector<std::string> favouriteNames(std::string_view text);
 // blanks to 10 bytes, then the pinyin column (c(pinyin) per character) to W + 4,
 // the simplified, Kangxi and element columns to W each, then CR LF; W is 26 when
 // the first name is 8 bytes long, else 20. Longer columns are not shortened.
+// A name that stands word for word in a line of the classics gets that line,
+// its work and author as a last column (the first such line in the order of the works).
 std::string favouritesExportText(const std::vector<std::string>& names, bool withAttributes);
 
 // "提示：" + body + " 成功加入到自选列表" / " 已存在于自选列表中！"

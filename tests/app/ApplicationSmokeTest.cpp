@@ -24,7 +24,7 @@ private slots:
     void mainWindowOpensWithTitleAndChineseFont()
     {
         corvane::testing::TemporaryHome home;  // the window reads and writes its settings there
-        corvane::MainWindow window;
+        corvane::MainWindow window(home.settings());
         corvane::attachMainWindowParts(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -3,12 +3,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include "app/ProgramWiring.h"
 #include "balance/gui/BalanceWindow.h"
 #include "gui/ApplicationSetup.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/gui/MainWindow.h"
 #include "shell/gui/MainWindowControls.h"
 
@@ -29,6 +30,7 @@ public:
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<SettingsStore> m_settings;
 
     template <typename T>
     static T* child(QWidget* window, const char* name)
@@ -47,12 +49,13 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
         setUpApplication(*qApp);
-        QVERIFY(QString::fromStdString(settingsFilePath()).startsWith(m_home.path()));
+        m_settings = std::make_unique<SettingsStore>();
+        QVERIFY(QString::fromStdString(m_settings->filePath()).startsWith(m_home.path()));
     }
 
     void opensFromTheMainWindowsFiveElementPicture()
     {
-        MainWindow mainWindow;
+        MainWindow mainWindow(*m_settings);
         attachMainWindowParts(mainWindow);
         mainWindow.show();
         QLabel* picture = nullptr;
@@ -69,10 +72,10 @@ private slots:
     // whichever window made it, and the main window's close keeps it.
     void anEditInTheBalanceWindowSurvivesTheMainWindowsClose()
     {
-        writeSetting(SettingsSection, kSurnameKey, gbk("王"));
-        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
+        m_settings->write(SettingsSection, kSurnameKey, gbk("王"));
+        m_settings->write(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
         {
-            MainWindow mainWindow;
+            MainWindow mainWindow(*m_settings);
             attachMainWindowParts(mainWindow);
             mainWindow.show();
             BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
@@ -82,14 +85,14 @@ private slots:
             QTest::keyClicks(surname, QStringLiteral("Z"));
             QCOMPARE(mainWindow.controls().ownerSurname->text(), QStringLiteral("王Z"));  // shown at once
             window->close();
-            QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+            QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, ""), gbk("王Z"));
         }
-        QCOMPARE(readSetting(SettingsSection, kSurnameKey, ""), gbk("王Z"));
+        QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, ""), gbk("王Z"));
         // A value the balance window cannot show stays until the user picks another.
-        QCOMPARE(readSetting(SettingsSection, kHourKey, ""), std::string("24"));
+        QCOMPARE(m_settings->value(SettingsSection, kHourKey, ""), std::string("24"));
 
         // And the other way round: the main window's edit shows in an open balance window.
-        MainWindow mainWindow;
+        MainWindow mainWindow(*m_settings);
         BalanceWindow* window = openBalanceWindow(mainWindow.ownerInputs(), &mainWindow);
         mainWindow.controls().ownerGivenName->setText(QStringLiteral("五"));
         mainWindow.saveOwnerInputs();

@@ -29,7 +29,7 @@ private slots:
     void theMainWindowsButtonFiltersAndRebuildsTheList()
     {
         corvane::testing::TemporaryHome home;
-        corvane::MainWindow window;
+        corvane::MainWindow window(home.settings());
         corvane::attachMainWindowParts(window);
         corvane::GenerationController* run = corvane::generationControllerOf(window);
         window.controls().ownerSurname->setText(QStringLiteral("张"));

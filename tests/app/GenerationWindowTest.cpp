@@ -17,10 +17,11 @@
 #include "generation/CombinationMode.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/gui/GenerationController.h"
+#include "gui/BackgroundJob.h"
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -89,7 +90,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<corvane::testing::TemporaryHome>();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         corvane::attachMainWindowParts(*m_window);
         m_controller = corvane::generationControllerOf(*m_window);
         m_controller->setSeed(1);
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(model.index(model.rowCount() - 1, 0).data().toString(), QString::number(model.rowCount()));
         QVERIFY(!model.index(0, 0).data(Qt::DecorationRole).isNull());
         QCOMPARE(c.fixedCharacters[1]->text(), QStringLiteral("天"));
-        for (const QString& body : column(model, 7)) QCOMPARE(body.mid(1, 1), QStringLiteral("天"));
+        for (const QString& body : column(model, corvane::BodyColumn)) QCOMPARE(body.mid(1, 1), QStringLiteral("天"));
         QVERIFY(column(model, 1).first().startsWith(QStringLiteral("苏州")));
 
         QCOMPARE(c.generateButton->text(), QStringLiteral("生成"));
@@ -127,12 +128,43 @@ private slots:
         QVERIFY(!c.progressBar->isVisible());
         QVERIFY(c.resultList->isEnabled());
         QCOMPARE(c.statusPane->text(), kHint);
-        QVERIFY(c.resultList->isColumnHidden(7));
+        QVERIFY(c.resultList->isColumnHidden(corvane::BodyColumn));
         QCOMPARE(c.resultList->columnWidth(1), 180);
         QCOMPARE(c.resultList->columnWidth(6), 60);
         QCOMPARE(int(m_controller->listNames().size()),
                  int(corvane::toGbk(column(model, 1).join(QStringLiteral("\r\n"))).size() + 2));
-        QCOMPARE(corvane::toQString(m_controller->resultBodies()), column(model, 7).join(QStringLiteral("\r\n")) + "\r\n");
+        QCOMPARE(corvane::toQString(m_controller->resultBodies()),
+                 column(model, corvane::BodyColumn).join(QStringLiteral("\r\n")) + "\r\n");
+    }
+
+    void classicsRowsShowTheirSourceAndKeepItThroughTheRebuild()
+    {
+        const auto& c = controls();
+        select(c.classicsMode, 0);
+        QCOMPARE(c.statusPane->text().left(5), QStringLiteral("典故取名："));
+        generate();
+        const auto& model = *m_controller->model();
+        QCOMPARE(model.rowCount(), 2000);
+        const QString tip = model.index(0, 1).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("「")) && tip.contains(QStringLiteral("<b>")), qPrintable(tip));
+        // The chosen characters, marked in the tooltip, are the row's body.
+        QString marked;
+        for (const QString& piece : tip.split(QStringLiteral("<b><font color=\"#C00000\">")).mid(1))
+            marked += piece.left(piece.indexOf(QStringLiteral("</font>")));
+        QCOMPARE(marked, model.index(0, corvane::BodyColumn).data().toString());
+
+        c.resultList->setCurrentIndex(model.index(5, 1));
+        QCOMPARE(c.statusPane->text(), model.index(5, 1).data(corvane::ResultListModel::SourceNoteRole).toString());
+        QVERIFY(c.statusPane->text().contains(QStringLiteral("〔")));
+
+        // The filter's survivors keep their source.
+        const QString kept = model.index(3, corvane::BodyColumn).data().toString();
+        const QString tipOfKept = model.index(3, 1).data(Qt::ToolTipRole).toString();
+        QSignalSpy finished(m_controller, &GenerationController::runFinished);
+        QVERIFY(m_controller->rebuildResultList({corvane::toGbk(kept)}));
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString(), tipOfKept);
     }
 
     void anIncompleteOwnerNameIsAskedAbout()
@@ -150,34 +182,36 @@ private slots:
         answerNextMessageBox(QMessageBox::Yes);
         generate();
         QVERIFY(m_controller->model()->rowCount() > 0);
-        QCOMPARE(m_controller->model()->index(0, 7).data().toString().size(), 4);
+        QCOMPARE(m_controller->model()->index(0, corvane::BodyColumn).data().toString().size(), 4);
     }
 
     // Closing the main window while a question or the combination window is
-    // open: no crash, no worker left behind, the inputs saved.
+    // open: no crash, no worker left behind (one waiting for an answer is woken),
+    // the inputs saved.
     void closingTheMainWindowWhileAWindowOfTheRunIsOpen_data()
     {
-        QTest::addColumn<bool>("combination");
-        QTest::newRow("owner-name question") << false;
-        QTest::newRow("combination window") << true;
+        QTest::addColumn<int>("open");
+        QTest::newRow("owner-name question") << 0;
+        QTest::newRow("combination window") << 1;
+        QTest::newRow("question of the worker") << 2;
     }
 
     void closingTheMainWindowWhileAWindowOfTheRunIsOpen()
     {
-        QFETCH(bool, combination);
+        QFETCH(int, open);
         const auto& c = controls();
-        c.regionPrefix->setText(QStringLiteral("杭州"));
-        if (combination) select(c.combinationMode, 0);
-        else c.ownerGivenName->clear();
+        c.regionPrefix->setText(open == 2 ? QStringLiteral("Su杭州") : QStringLiteral("杭州"));
+        if (open == 1) select(c.combinationMode, 0);
+        if (open == 0) c.ownerGivenName->clear();
         bool closed = false;
         auto* timer = new QTimer(m_window.get());
         timer->setInterval(10);
         connect(timer, &QTimer::timeout, this, [&, timer] {
-            QWidget* open = QApplication::activeModalWidget();
-            if (!open) return;
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown) return;
             timer->stop();
-            QVERIFY(combination ? qobject_cast<corvane::CombinationWindow*>(open) != nullptr
-                                : qobject_cast<QMessageBox*>(open) != nullptr);
+            QVERIFY(open == 1 ? qobject_cast<corvane::CombinationWindow*>(shown) != nullptr
+                              : qobject_cast<QMessageBox*>(shown) != nullptr);
             m_window->close();
             // The program quits here, which ends every open box; a test closes the box itself.
             if (QWidget* stillOpen = QApplication::activeModalWidget()) stillOpen->close();
@@ -188,10 +222,11 @@ private slots:
         QTRY_VERIFY(closed);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(!m_controller->isRunning());
+        QCOMPARE(corvane::liveBackgroundJobCount(), 0);
         QCOMPARE(m_controller->model()->rowCount(), 0);
         m_window.reset();
-        QCOMPARE(corvane::readSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
-                 corvane::toGbk(QStringLiteral("杭州")));
+        QCOMPARE(m_home->settings().value(corvane::SettingsSection, corvane::settingKeys::RegionName, ""),
+                 corvane::toGbk(open == 2 ? QStringLiteral("Su杭州") : QStringLiteral("杭州")));
     }
 
     void prefixQuestionIsAskedWhileTheWorkerWaits()
@@ -247,9 +282,9 @@ private slots:
         QCOMPARE(title, QStringLiteral("组合模式 (将您自行输入的字进行组合产生名字)"));
         QCOMPARE(initial, QStringLiteral("美达威金誉嘉信康思晟华宏昌泰亿旭"));
         QCOMPARE(refusal, QStringLiteral("为保证正常运行,请不要输入超过50个汉字.当前字数:51"));
-        QCOMPARE(column(*m_controller->model(), 7),
+        QCOMPARE(column(*m_controller->model(), corvane::BodyColumn),
                  QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
-        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(corvane::programDataDirectory())),
+        QCOMPARE(corvane::toQString(corvane::readCombinationArchive(m_home->settings().programDataDirectory())),
                  QStringLiteral("美达易"));
         QVERIFY(c.generateButton->isEnabled());
         QVERIFY(c.helpButton->isEnabled());
@@ -268,7 +303,7 @@ private slots:
         QTRY_VERIFY(c.generateButton->isEnabled());
         QCOMPARE(initial, QStringLiteral("美达易"));
         QVERIFY(!m_controller->isRunning());
-        QCOMPARE(column(*m_controller->model(), 7), QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
+        QCOMPARE(column(*m_controller->model(), corvane::BodyColumn), QStringList({"美达", "美易", "达美", "达易", "易美", "易达"}));
         QCOMPARE(m_controller->resultBodies(), bodies);
         QVERIFY(c.filterButton->isVisible() && c.attributesButton->isVisible());
     }

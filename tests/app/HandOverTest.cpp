@@ -30,7 +30,7 @@
 #include "online/ContentBase.h"
 #include "online/UpdateCheck.h"
 #include "online/gui/UpdateOffer.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "tools/gui/FavouritesPanel.h"
@@ -189,7 +189,7 @@ private slots:
         m_programs = QString::fromStdString(programs.string());
         m_home->setVariable("PATH", programs);
         setContentBase(kContentBase.toStdString());
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         attachMainWindowParts(*m_window, MainWindowPartsOptions{false});
         m_window->controls().regionPrefix->setText(QStringLiteral("苏州"));
         m_window->controls().industrySuffix->setText(QStringLiteral("科技"));
@@ -292,7 +292,7 @@ private slots:
     void exportsSayWhereTheyWroteAndOfferTheFolder()
     {
         QFETCH(QString, fileName);
-        const QString folder = QString::fromStdString(programDataDirectory());
+        const QString folder = QString::fromStdString(m_home->settings().programDataDirectory());
         const QString path = QDir(folder).filePath(fileName);
         FavouritesPanel favourites([folder] {
             return FavouritesList(folder.toStdString(), toGbk(QStringLiteral("科技")), toGbk(QStringLiteral("苏州")));

@@ -1,14 +1,16 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
 
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
 #include "app/OnlineWindowTest.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/TestServers.h"
 
@@ -28,17 +30,6 @@ std::unique_ptr<TestServer> answeringLine(const std::string& utf8Text = "[Corvan
     return server;
 }
 
-void setLines(const std::string& line1, const std::string& line2, const std::string& line3)
-{
-    const std::string urls[3] = {line1, line2, line3};
-    for (int i = 0; i < 3; ++i) corvane::writeSetting(corvane::SiteSection, corvane::kContentLineKeys[i], urls[i]);
-}
-
-std::string rememberedSite()
-{
-    return corvane::readSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, "<absent>");
-}
-
 }  // namespace
 
 class LineMenuWindowTest : public QObject {
@@ -46,25 +37,58 @@ class LineMenuWindowTest : public QObject {
 public:
     static void initMain() { corvane::prepareApplicationEnvironment(); }
 
+private:
+    std::unique_ptr<corvane::testing::TemporaryHome> m_home;
+
+    void setLines(const std::string& line1, const std::string& line2, const std::string& line3)
+    {
+        const std::string urls[3] = {line1, line2, line3};
+        for (int i = 0; i < 3; ++i) m_home->settings().write(corvane::SiteSection, corvane::kContentLineKeys[i], urls[i]);
+    }
+
+    std::string rememberedSite() const
+    {
+        return m_home->settings().value(corvane::SiteSection, corvane::settingKeys::SiteAddress, "<absent>");
+    }
+
 private slots:
     void initTestCase() { corvane::setUpApplication(*qApp); }
     void init() { m_home = std::make_unique<corvane::testing::TemporaryHome>(); }
     void cleanup() { m_home.reset(); }
+
+    // Closing the program while line 1 keeps the probe waiting ends the probe
+    // at once: no worker is left and no line is chosen after the close.
+    void closingDuringAHangingProbeEndsIt()
+    {
+        corvane::testing::SilentServer silent;
+        setLines(silent.baseUrl(), "", "");
+        StartedProgram program(m_home->settings());
+        QTRY_VERIFY(program.probe() != nullptr);
+        QTest::qWait(300);  // the fetch is under way
+        QElapsedTimer clock;
+        clock.start();
+        program.window().close();
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(corvane::liveBackgroundJobCount(), 0);
+        QTest::qWait(100);
+        QVERIFY(!program.probe()->isDecided());
+        QCOMPARE(rememberedSite(), std::string("<absent>"));
+    }
 
     void rememberedLineThatAnswersIsUsedWithoutProbingTheOthers()
     {
         auto line1 = answeringLine();
         auto remembered = answeringLine("Kelvimar 软件");
         setLines(line1->baseUrl(), remembered->baseUrl(), "");
-        corvane::writeSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, remembered->baseUrl());
+        m_home->settings().write(corvane::SiteSection, corvane::settingKeys::SiteAddress, remembered->baseUrl());
 
-        StartedProgram program;  // the probe starts from the event loop
-        const std::string settingsBefore = corvane::testing::readWholeFile(corvane::settingsFilePath());
+        StartedProgram program(m_home->settings());  // the probe starts from the event loop
+        const std::string settingsBefore = corvane::testing::readWholeFile(m_home->settings().filePath());
         QVERIFY(program.waitForProbe());
         QCOMPARE(line1->requests(), 0);
         QCOMPARE(remembered->requests(), 1);
         QCOMPARE(corvane::contentBase(), remembered->baseUrl());
-        QCOMPARE(corvane::testing::readWholeFile(corvane::settingsFilePath()), settingsBefore);  // not rewritten
+        QCOMPARE(corvane::testing::readWholeFile(m_home->settings().filePath()), settingsBefore);  // not rewritten
         QCOMPARE(program.checkMarks(), (Marks{false, false, true, false}));
     }
 
@@ -73,9 +97,9 @@ private slots:
         auto line1 = answeringLine();
         const std::string line2 = corvane::testing::deadBaseUrl();
         setLines(line1->baseUrl(), line2, "");
-        corvane::writeSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, line2);
+        m_home->settings().write(corvane::SiteSection, corvane::settingKeys::SiteAddress, line2);
 
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QVERIFY(program.waitForProbe());
         QCOMPARE(rememberedSite(), line1->baseUrl());
         QCOMPARE(corvane::contentBase(), line1->baseUrl());
@@ -86,7 +110,7 @@ private slots:
     void allLinesDownUseLineOneWithoutVersionText()
     {
         setLines(corvane::testing::deadBaseUrl(), "", "");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QVERIFY(program.waitForProbe());
         QCOMPARE(rememberedSite(), std::string("<absent>"));  // line 1 by default is not written
         QCOMPARE(program.checkMarks(), (Marks{false, true, false, false}));
@@ -107,7 +131,7 @@ private slots:
     {
         auto line1 = answeringLine("KELVIMAR");
         setLines(line1->baseUrl(), "", "");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QVERIFY(program.waitForProbe());
         QCOMPARE(rememberedSite(), line1->baseUrl());
         QCOMPARE(program.checkMarks(), (Marks{false, true, false, false}));
@@ -123,7 +147,7 @@ private slots:
         auto line3 = answeringLine();
         setLines(line1->baseUrl(), "", line3->baseUrl());
         {
-            StartedProgram program;
+            StartedProgram program(m_home->settings());
             QVERIFY(program.waitForProbe());
             QCOMPARE(program.checkMarks(), (Marks{false, true, false, false}));
 
@@ -138,7 +162,7 @@ private slots:
             QCOMPARE(corvane::contentBase(), line1->baseUrl());  // the line in use stays for this run
         }
         const int line1Requests = line1->requests();
-        StartedProgram next;
+        StartedProgram next(m_home->reopenSettings());  // a new start reads the saved choice
         QVERIFY(next.waitForProbe());
         QCOMPARE(line3->requests(), 1);
         QCOMPARE(line1->requests(), line1Requests);
@@ -152,7 +176,7 @@ private slots:
         auto line1 = answeringLine();
         auto line3 = answeringLine();
         setLines(line1->baseUrl(), "", line3->baseUrl());
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QVERIFY(program.waitForProbe());
         QAction* line2 = program.lineMenu().action(LineMenuItem::Line2);
         QVERIFY(!line2->isEnabled());
@@ -172,7 +196,7 @@ private slots:
     {
         auto line1 = answeringLine();
         setLines(line1->baseUrl(), "", "");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QVERIFY(program.waitForProbe());
         QCOMPARE(rememberedSite(), line1->baseUrl());
 
@@ -182,9 +206,6 @@ private slots:
         QCOMPARE(program.checkMarks(), (Marks{true, false, false, false}));
         QCOMPARE(rememberedSite(), std::string("<absent>"));
     }
-
-private:
-    std::unique_ptr<corvane::testing::TemporaryHome> m_home;
 };
 
 QTEST_MAIN(LineMenuWindowTest)

@@ -208,7 +208,7 @@ private slots:
         m_server = std::make_unique<testing::LocalPageServer>();
         setContentBase(m_server->base());
         m_browser.opened.clear();
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         attachMainWindowParts(*m_window, MainWindowPartsOptions{false});
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -16,6 +16,10 @@
 #include "online/gui/StartUpProbe.h"
 #include "shell/gui/MainWindow.h"
 
+namespace corvane {
+class SettingsStore;
+}
+
 namespace corvane::testing {
 
 struct SeenBox {
@@ -53,7 +57,7 @@ private:
 // start-up tasks (content service, line probe) run from the event loop.
 class StartedProgram {
 public:
-    explicit StartedProgram(const MainWindowPartsOptions& options = {})
+    explicit StartedProgram(SettingsStore& settings, const MainWindowPartsOptions& options = {}) : m_window(settings)
     {
         attachMainWindowParts(m_window, options);
         m_window.show();

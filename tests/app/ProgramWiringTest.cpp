@@ -12,6 +12,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
+#include "online/gui/DictionaryWindow.h"
 #include "online/gui/PageWindow.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
@@ -31,7 +32,7 @@ private slots:
     void doubleClickOnAResultRowRatesItsName()
     {
         testing::TemporaryHome home;
-        MainWindow window;
+        MainWindow window(home.settings());
         attachMainWindowParts(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -57,12 +58,29 @@ private slots:
         evaluation->close();
     }
 
+    // A character link's character stays with the main window: the toolbar's
+    // dictionary opens on it again, also after the dictionary was closed.
+    void theToolbarsDictionaryOpensOnTheLastLinksCharacter()
+    {
+        testing::TemporaryHome home;
+        MainWindow window(home.settings());
+        const QString notFound = QStringLiteral("对不起,未找到此字 -- ①");  // no page: no server needed
+        DictionaryWindow* dictionary = openDictionaryAgain(window);
+        QCOMPARE(dictionary->windowTitle(), QStringLiteral("新华字典(收录20998个汉字,已包含全部常用字)"));
+        QCOMPARE(openDictionaryForLink(window, utf8ToGbk("①")), dictionary);
+        QCOMPARE(dictionary->windowTitle(), notFound);
+        delete dictionary;
+        dictionary = openDictionaryAgain(window);
+        QCOMPARE(dictionary->windowTitle(), notFound);
+        delete dictionary;
+    }
+
     void folkKnowledgeMenuOpensTheAlmanacPages()
     {
         testing::TemporaryHome home;
         testing::LocalPageServer server;
         setContentBase(server.base());
-        MainWindow window;
+        MainWindow window(home.settings());
         attachMainWindowParts(window);
         auto* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("folkKnowledgeMenu"));
         QVERIFY(menu);

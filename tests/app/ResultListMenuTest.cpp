@@ -17,7 +17,7 @@
 #include "generation/gui/ResultListModel.h"
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -109,7 +109,7 @@ private slots:
         m_opened = std::make_unique<OpenedUrls>();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), m_opened.get(), "open");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), m_opened.get(), "open");
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<MainWindow>(m_home->settings());
         corvane::attachMainWindowParts(*m_window);
         m_controller = corvane::generationControllerOf(*m_window);
         m_menu = corvane::resultListMenuOf(*m_window);
@@ -248,7 +248,7 @@ private slots:
         QString notice;
         corvane::testing::answerNextMessageBox(QMessageBox::Ok, [&notice](const QMessageBox& box) { notice = box.text(); });
         m_menu->items()[9]->trigger();
-        const std::string path = corvane::programDataDirectory() + "本次生成的所有公司名.txt";
+        const std::string path = m_home->settings().programDataDirectory() + "本次生成的所有公司名.txt";
         QCOMPARE(corvane::testing::readWholeFile(path), corvane::toGbk(QStringLiteral("苏州美达科技\r\n苏州易通科技\r\n")));
         QCOMPARE(m_opened->urls, QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(path))}));
         QCOMPARE(notice, QStringLiteral("已导出到 ") + QString::fromStdString(path));

@@ -15,7 +15,7 @@
 #include "online/UpdateCheck.h"
 #include "platform/GbkConversion.h"
 #include "platform/IniFile.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/TestServers.h"
 
@@ -69,7 +69,7 @@ private slots:
     void currentVersionSaysNothingAtStartAndReportsUpToDateOnDemand()
     {
         serveVersionFile("19.6", "");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         MessageBoxWatch watch(QMessageBox::Ok);
         QVERIFY(program.waitForProbe());
         QTest::qWait(50);
@@ -87,7 +87,7 @@ private slots:
     void newerVersionAnsweredNoRestoresTheWindow()
     {
         serveVersionFile("19.7", "/19.5/");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         const Qt::WindowStates before = program.window().windowState();
         MessageBoxWatch watch(QMessageBox::No, &program.window());
         QVERIFY(program.waitForProbe());
@@ -106,7 +106,7 @@ private slots:
     void newerVersionAnsweredYesHandsOverAndEnds()
     {
         serveVersionFile("19.7", "");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QSignalSpy ended(program.window().controls().endTimer, &QTimer::timeout);
         MessageBoxWatch watch(QMessageBox::Yes, &program.window());
         QVERIFY(program.waitForProbe());
@@ -117,7 +117,7 @@ private slots:
     void forcedVersionHandsOverWithoutAsking()
     {
         serveVersionFile("19.7", "/19.5/19.6/");
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         QSignalSpy ended(program.window().controls().endTimer, &QTimer::timeout);
         MessageBoxWatch watch(QMessageBox::No, &program.window());
         QVERIFY(program.waitForProbe());
@@ -138,7 +138,7 @@ private slots:
         QFETCH(QString, latest);
         QFETCH(QString, forced);
         serveVersionFile(latest.toStdString(), forced.toStdString());
-        StartedProgram program;
+        StartedProgram program(m_home->settings());
         MessageBoxWatch watch(QMessageBox::No, &program.window());
         QVERIFY(program.waitForProbe());
         QTest::qWait(50);
@@ -162,8 +162,8 @@ private slots:
             m_server->start();
             line1 = m_server->baseUrl();
         }
-        corvane::writeSetting(corvane::SiteSection, corvane::kContentLineKeys[0], line1);
-        StartedProgram program;
+        m_home->settings().write(corvane::SiteSection, corvane::kContentLineKeys[0], line1);
+        StartedProgram program(m_home->settings());
         MessageBoxWatch watch(QMessageBox::Ok);
         QVERIFY(program.waitForProbe());
         QTest::qWait(50);
@@ -185,12 +185,12 @@ private slots:
         standIn.server().set_post_routing_handler(
             [](const httplib::Request&, httplib::Response& response) { response.set_header("Server", "Corvane/19.6"); });
         standIn.start();
-        corvane::writeSetting(corvane::SiteSection, corvane::settingKeys::SiteAddress, standIn.baseUrl());
+        m_home->settings().write(corvane::SiteSection, corvane::settingKeys::SiteAddress, standIn.baseUrl());
         corvane::stopLocalContentService();  // this process starts its service afresh, preferring that port
 
         corvane::MainWindowPartsOptions options;
         options.contentServicePort = standIn.port();
-        StartedProgram program(options);
+        StartedProgram program(m_home->settings(), options);
         MessageBoxWatch watch(QMessageBox::Yes, &program.window());
         QVERIFY(program.waitForProbe());
         QTest::qWait(50);
@@ -217,7 +217,7 @@ private:
         m_server->answerAll(corvane::utf8ToGbk("[Corvane]\r\n最新版本号=" + latest + "\r\n最新版下载地址=" + kDownloadUrl +
                                                "\r\n强制升级的版本号=" + forced + "\r\n"));
         m_server->start();
-        corvane::writeSetting(corvane::SiteSection, corvane::kContentLineKeys[0], m_server->baseUrl());
+        m_home->settings().write(corvane::SiteSection, corvane::kContentLineKeys[0], m_server->baseUrl());
     }
 
     static QAction* findUpdateItem(StartedProgram& program)

@@ -17,7 +17,7 @@
 #include "online/gui/DocumentsWindow.h"
 #include "online/gui/PageWindow.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/LocalPageServer.h"
@@ -81,7 +81,7 @@ private slots:
         m_home = std::make_unique<testing::TemporaryHome>();
         m_server = std::make_unique<testing::LocalPageServer>();
         setContentBase(m_server->base());
-        m_main = std::make_unique<MainWindow>();
+        m_main = std::make_unique<MainWindow>(m_home->settings());
         attachMainWindowParts(*m_main, MainWindowPartsOptions{false});
         m_main->show();
     }
@@ -97,7 +97,9 @@ private slots:
 
     void evaluationWindowOpensMaximisedEveryTime()
     {
-        EvaluationWindow* window = openEvaluationWindow(utf8ToGbk("苏州"), {}, utf8ToGbk("软件有限公司"), m_main.get());
+        const std::string directory = m_home->settings().programDataDirectory();
+        EvaluationWindow* window =
+            openEvaluationWindow(utf8ToGbk("苏州"), {}, utf8ToGbk("软件有限公司"), directory, m_main.get());
         REQUIRE_MAXIMISED(window);
         // Its views show their first pages while it is on screen: it stays maximised.
         QSignalSpy shown(window, &EvaluationWindow::evaluationShown);
@@ -112,25 +114,26 @@ private slots:
         // Opened again while it is open (the next double click on a row), and after the user made it small.
         window->showNormal();
         QTRY_VERIFY(!window->isMaximized());
-        QCOMPARE(openEvaluationWindow(utf8ToGbk("苏州"), {}, utf8ToGbk("软件有限公司"), m_main.get()), window);
+        QCOMPARE(openEvaluationWindow(utf8ToGbk("苏州"), {}, utf8ToGbk("软件有限公司"), directory, m_main.get()), window);
         REQUIRE_MAXIMISED(window);
     }
 
     void toolWindowsOpenMaximised()
     {
         NameViewerSources sources;
-        sources.directory = programDataDirectory();
+        const std::string directory = m_home->settings().programDataDirectory();
+        sources.directory = directory;
         sources.resultBodies = [] { return utf8ToGbk("明星\r\n"); };
-        sources.favourites = [] { return FavouritesList(programDataDirectory(), utf8ToGbk("软件有限公司"), utf8ToGbk("苏州")); };
+        sources.favourites = [directory] { return FavouritesList(directory, utf8ToGbk("软件有限公司"), utf8ToGbk("苏州")); };
         REQUIRE_MAXIMISED(openNameViewer(sources, m_main.get()));
         REQUIRE_MAXIMISED(openFavouritesWindow(sources.favourites, m_main.get()));
     }
 
     void webWindowsOpenMaximised()
     {
-        REQUIRE_MAXIMISED(openArticleViewer(m_main.get()));
+        REQUIRE_MAXIMISED(openArticleViewer(m_home->settings(), m_main.get()));
         REQUIRE_MAXIMISED(openPage(utf8ToGbk("万年历"), m_server->base() + "wnl2/index.html", m_main.get()));
-        REQUIRE_MAXIMISED(openDictionaryWindow(m_main.get()));
+        REQUIRE_MAXIMISED(openDictionaryWindow(std::string(), m_main.get()));
         REQUIRE_MAXIMISED(openDocumentsWindow(m_main.get()));
     }
 

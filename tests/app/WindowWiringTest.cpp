@@ -15,6 +15,7 @@
 #include "app/ProgramWiring.h"
 #include "content/ContentService.h"
 #include "content/ContentSiteFiles.h"
+#include "generation/CandidateName.h"
 #include "generation/gui/GenerationController.h"
 #include "generation/gui/ResultListMenu.h"
 #include "gui/ApplicationSetup.h"
@@ -23,7 +24,7 @@
 #include "online/gui/ArticleViewer.h"
 #include "online/gui/DuplicateQueryWindow.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 #include "support/GuiTest.h"
@@ -39,9 +40,9 @@ namespace {
 
 std::string gbk(const QString& text) { return toGbk(text); }
 
-std::string favouritesText(const std::string& suffix, const std::string& prefix)
+std::string favouritesText(const SettingsStore& settings, const std::string& suffix, const std::string& prefix)
 {
-    return readWholeFile(FavouritesList(programDataDirectory(), suffix, prefix).path());
+    return readWholeFile(FavouritesList(settings.programDataDirectory(), suffix, prefix).path());
 }
 
 QLineEdit* queryInput(DuplicateQueryWindow* window) { return window->findChild<QLineEdit*>(QStringLiteral("queryInput")); }
@@ -88,7 +89,7 @@ private slots:
     // The menu "其他功能" opens the character query, turned to each page.
     void theMenuOpensEachCharacterQueryPage()
     {
-        corvane::MainWindow main;
+        corvane::MainWindow main(m_home->settings());
         corvane::attachMainWindowParts(main);
         QMenu* other = nullptr;
         for (QAction* action : main.menuBar()->actions())
@@ -112,7 +113,7 @@ private slots:
     // The main window's menu item opens the viewer; a second click brings the same window forward.
     void theMenuItemOpensOneArticleViewer()
     {
-        MainWindow window;
+        MainWindow window(m_home->settings());
         attachMainWindowParts(window);
         auto* item = window.menuBar()->findChild<QAction*>(QStringLiteral("namingArticlesAction"));
         QVERIFY(item);
@@ -128,7 +129,7 @@ private slots:
     // The right-click item fills the box; the toolbar opens an empty one afterwards.
     void theDuplicateQueryToolbarOpenerAfterARightClickStartsEmpty()
     {
-        corvane::MainWindow main;
+        corvane::MainWindow main(m_home->settings());
         corvane::attachMainWindowParts(main);
         corvane::GenerationController* run = corvane::generationControllerOf(main);
         corvane::ResultListMenu* menu = corvane::resultListMenuOf(main);
@@ -146,12 +147,10 @@ private slots:
         QPointer<DuplicateQueryWindow> window = main.findChild<DuplicateQueryWindow*>();
         QVERIFY(window && window->isVisible());
         QCOMPARE(queryInput(window)->text(), QStringLiteral("美达易"));
-        QCOMPARE(corvane::duplicateQueryPrefill(), QStringLiteral("美达易"));
         closeAndWait(window);
 
         window = corvane::openDuplicateQueryFromToolbar(&main);
         QCOMPARE(queryInput(window)->text(), QString());
-        QCOMPARE(corvane::duplicateQueryPrefill(), QString());
         QTRY_VERIFY(queryInput(window)->hasFocus());
         closeAndWait(window);
     }
@@ -159,7 +158,7 @@ private slots:
     // The favourites and the name viewer from the result list's menu, the quick menu and the button.
     void theFavouritesAndTheNameViewerFromTheMainWindow()
     {
-        MainWindow main;
+        MainWindow main(m_home->settings());
         attachMainWindowParts(main);
         const MainWindowControls& controls = main.controls();
         controls.regionPrefix->setText(QStringLiteral("苏州"));
@@ -169,12 +168,12 @@ private slots:
         // The result list's menu adds to the same list; the status bar tells only of a new name.
         ResultListMenu* menu = resultListMenuOf(main);
         emit menu->favouritesAdditionRequested(QStringLiteral("苏州"), QStringLiteral("软件有限公司"), QStringLiteral("美达"));
-        QCOMPARE(favouritesText(gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))), gbk(QStringLiteral("美达\r\n")));
+        QCOMPARE(favouritesText(m_home->settings(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))), gbk(QStringLiteral("美达\r\n")));
         QCOMPARE(controls.statusPane->text(), ResultListMenu::favouriteAddedStatus(QStringLiteral("美达")));
         main.showStatusText(QStringLiteral("x"));
         emit menu->favouritesAdditionRequested(QStringLiteral("苏州"), QStringLiteral("软件有限公司"), QStringLiteral("达"));
         QCOMPARE(controls.statusPane->text(), QStringLiteral("x"));
-        QCOMPARE(favouritesText(gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))), gbk(QStringLiteral("美达\r\n")));
+        QCOMPARE(favouritesText(m_home->settings(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))), gbk(QStringLiteral("美达\r\n")));
 
         QAction* favouritesItem = nullptr;
         for (QAction* action : main.menuBar()->actions())
@@ -194,15 +193,19 @@ private slots:
         favouritesItem->trigger();
         QCOMPARE(window->windowTitle(), QStringLiteral("自选列表 (个数 1)"));
 
-        // "查看各名称属性" opens the viewer over the present result list.
+        // "查看各名称属性" opens the viewer over the present result list, in the order it shows.
         GenerationController* run = generationControllerOf(main);
         QSignalSpy finished(run, &GenerationController::runFinished);
         QVERIFY(run->rebuildResultList({gbk(QStringLiteral("美达")), gbk(QStringLiteral("美金"))}));
         QVERIFY(finished.wait(20000));
+        controls.resultList->sortByColumn(corvane::FullNameColumn, Qt::DescendingOrder);
         controls.attributesButton->click();
         auto* viewer = main.findChild<NameViewerWindow*>();
         QVERIFY(viewer);
         QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("查看各名称属性 (当前页 1 / 总页数 1) "), 20000);
+        const std::string page = corvane::testing::readWholeFile(m_home->settings().programDataDirectory() + "namelist.htm");
+        QVERIFY(page.find(gbk(QStringLiteral("美(mei)达(da)"))) != std::string::npos);
+        QVERIFY(page.find(gbk(QStringLiteral("美(mei)金(jin)"))) < page.find(gbk(QStringLiteral("美(mei)达(da)"))));
         QVERIFY(!viewer->previousButton()->isEnabled());
         QVERIFY(!viewer->nextButton()->isEnabled());
     }

@@ -77,6 +77,25 @@ TEST(FiveGrids, MemoGivesExactlyTheLookupsCounts)
     }
 }
 
+// The update check publishes corrections after start-up; grids worked out
+// before must not keep the old counts.
+TEST(FiveGrids, ACorrectionArrivingLaterChangesTheGrids)
+{
+    publishStrokeOverrideText({});
+    const int before = kangxiStrokes(gbk("张"));
+    const FiveGrids first = fiveGridsOf(gbk("张"), gbk("明"));
+    EXPECT_EQ(first.heavenGrid, before + 1);
+
+    publishStrokeOverrideText(gbk("张-20/"));
+    const FiveGrids corrected = fiveGridsOf(gbk("张"), gbk("明"));
+    EXPECT_EQ(corrected.heavenGrid, 21);
+    EXPECT_EQ(corrected.totalGrid, first.totalGrid - before + 20);
+    EXPECT_EQ(memoKangxiStrokes(gbk("张")), 20);
+
+    publishStrokeOverrideText({});
+    EXPECT_EQ(fiveGridsOf(gbk("张"), gbk("明")).heavenGrid, before + 1);
+}
+
 TEST(ElementTally, FourIsOverweightZeroIsLacking)
 {
     struct Case {

@@ -11,7 +11,7 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/OwnerInputState.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "support/GuiTest.h"
 
 using namespace corvane;
@@ -31,12 +31,13 @@ public:
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<OwnerInputState> m_owner;
 
-    // The window over owner inputs read afresh from the settings file, as at a start.
+    // The window over owner inputs read afresh from the settings, as at a start.
     BalanceWindow* openWindow()
     {
-        m_owner = std::make_unique<OwnerInputState>();
+        m_owner = std::make_unique<OwnerInputState>(*m_settings);
         return openBalanceWindow(*m_owner);
     }
 
@@ -48,10 +49,10 @@ private:
         return found;
     }
 
-    static void clearOwnerSettings()
+    void clearOwnerSettings()
     {
         for (const auto& key : {kYearKey, kMonthKey, kDayKey, kHourKey, kSurnameKey, kGivenNameKey})
-            deleteSetting(SettingsSection, key);
+            m_settings->remove(SettingsSection, key);
     }
 
 private slots:
@@ -63,7 +64,8 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
         setUpApplication(*qApp);
-        QVERIFY(QString::fromStdString(settingsFilePath()).startsWith(m_home.path()));
+        m_settings = std::make_unique<SettingsStore>();
+        QVERIFY(QString::fromStdString(m_settings->filePath()).startsWith(m_home.path()));
     }
 
     void init() { clearOwnerSettings(); }
@@ -95,12 +97,12 @@ private slots:
 
     void keepsItsInputsInTheSettingsFile()
     {
-        writeSetting(SettingsSection, kYearKey, "59");
-        writeSetting(SettingsSection, kMonthKey, "8");
-        writeSetting(SettingsSection, kDayKey, "9");
-        writeSetting(SettingsSection, kHourKey, "15");
-        writeSetting(SettingsSection, kSurnameKey, gbk("张"));
-        writeSetting(SettingsSection, kGivenNameKey, gbk("三"));
+        m_settings->write(SettingsSection, kYearKey, "59");
+        m_settings->write(SettingsSection, kMonthKey, "8");
+        m_settings->write(SettingsSection, kDayKey, "9");
+        m_settings->write(SettingsSection, kHourKey, "15");
+        m_settings->write(SettingsSection, kSurnameKey, gbk("张"));
+        m_settings->write(SettingsSection, kGivenNameKey, gbk("三"));
         QPointer<BalanceWindow> window = openWindow();
         QCOMPARE(child<QComboBox>(window, "year")->currentText(), QStringLiteral("2008"));
         QCOMPARE(child<QComboBox>(window, "month")->currentText(), QStringLiteral("9"));
@@ -116,18 +118,18 @@ private slots:
         child<QLineEdit>(window, "givenName")->setText(QString());
         window->close();
         QTRY_VERIFY(window.isNull());
-        QCOMPARE(readSetting(SettingsSection, kYearKey, "x"), std::string("0"));
-        QCOMPARE(readSetting(SettingsSection, kMonthKey, "x"), std::string("8"));
-        QCOMPARE(readSetting(SettingsSection, kDayKey, "x"), std::string("9"));
-        QCOMPARE(readSetting(SettingsSection, kHourKey, "x"), std::string("23"));
-        QCOMPARE(readSetting(SettingsSection, kSurnameKey, "x"), gbk("欧阳"));
-        QCOMPARE(readSetting(SettingsSection, kGivenNameKey, "x"), std::string());
+        QCOMPARE(m_settings->value(SettingsSection, kYearKey, "x"), std::string("0"));
+        QCOMPARE(m_settings->value(SettingsSection, kMonthKey, "x"), std::string("8"));
+        QCOMPARE(m_settings->value(SettingsSection, kDayKey, "x"), std::string("9"));
+        QCOMPARE(m_settings->value(SettingsSection, kHourKey, "x"), std::string("23"));
+        QCOMPARE(m_settings->value(SettingsSection, kSurnameKey, "x"), gbk("欧阳"));
+        QCOMPARE(m_settings->value(SettingsSection, kGivenNameKey, "x"), std::string());
     }
 
     void ignoresStoredIndexesOutsideTheLists()
     {
-        writeSetting(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
-        writeSetting(SettingsSection, kMonthKey, "abc");
+        m_settings->write(SettingsSection, kHourKey, "24");  // the main window's "unknown" hour
+        m_settings->write(SettingsSection, kMonthKey, "abc");
         BalanceWindow* window = openWindow();
         QCOMPARE(child<QComboBox>(window, "hour")->currentIndex(), 0);
         QCOMPARE(child<QComboBox>(window, "month")->currentIndex(), QDate::currentDate().month() - 1);

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "evaluation/EvaluationReport.h"
+#include "evaluation/SoundSection.h"
 #include "evaluation/Verdicts.h"
 #include "knowledge/CharacterLookups.h"
+#include "naming/NameRating.h"
 #include "platform/GbkConversion.h"
 #include "text/TextOperations.h"
 
@@ -72,16 +74,19 @@ TEST(EvaluateName, WorkedExamplePageMatchesByteForByte)
 }
 
 // Without the whole name the page is the worked example's page minus its second
-// table and score box; prefix and suffix are still cleaned and summed.
+// table and score box, with the sound section of the body heard alone; prefix
+// and suffix are still cleaned and summed.
 TEST(EvaluateName, BareNameShowsOnlyTheBody)
 {
     const EvaluationReport report = evaluateName(gbk("上海"), gbk("明星"), gbk("科技有限公司"), false);
     const std::string full = workedExamplePage();
     const std::size_t wholeStart = full.find("<br><table border=");
+    const std::size_t soundStart = full.find("<br><table border=", wholeStart + 1);
     const std::size_t footerStart = full.find("<p></p>");
     ASSERT_NE(wholeStart, std::string::npos);
+    ASSERT_NE(soundStart, std::string::npos);
     ASSERT_NE(footerStart, std::string::npos);
-    EXPECT_EQ(report.page, full.substr(0, wholeStart) + full.substr(footerStart));
+    EXPECT_EQ(report.page, full.substr(0, wholeStart) + soundSection(rateName({}, gbk("明星"), {})) + full.substr(footerStart));
     EXPECT_EQ(report.wholeStrokes, 77);
     EXPECT_EQ(report.cleanedPrefix, gbk("上海"));
     EXPECT_FALSE(containsText(report.page, gbk("整体名称：")));

@@ -11,6 +11,7 @@
 #include "evaluation/gui/EvaluationRun.h"
 #include "evaluation/gui/EvaluationWindow.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "online/ContentBase.h"
 #include "platform/GbkConversion.h"
 #include "shell/TemporaryHome.h"
@@ -56,7 +57,7 @@ private:
     // Opens the window as an opener does and waits for the report when a run starts.
     EvaluationWindow* open(const char* prefix, const char* body, const char* suffix)
     {
-        m_window = openEvaluationWindow(gbk(prefix), gbk(body), gbk(suffix));
+        m_window = openEvaluationWindow(gbk(prefix), gbk(body), gbk(suffix), programDirectory());
         if (m_window->isEvaluating()) {
             QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
             [&] { QVERIFY(shown.wait(20000)); }();
@@ -64,6 +65,7 @@ private:
         return m_window;
     }
 
+    std::string programDirectory() const { return m_home->settings().programDataDirectory(); }
     std::string reportFile() const { return testing::readWholeFile(m_home->dataDirectory() / "Corvane" / "temp.htm"); }
 
     void clickEvaluate(EvaluationWindow* window)
@@ -90,7 +92,7 @@ private slots:
 
     void resultRowNameIsRatedAtOnceWithOneTabPerCharacter()
     {
-        m_window = openEvaluationWindow(gbk("上海"), gbk("明星"), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), gbk("明星"), gbk("科技有限公司"), programDirectory());
         QVERIFY(m_window->isMaximized() || m_window->windowState() & Qt::WindowMaximized);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("正在测算 上海明星科技有限公司 ,请稍等..."));
         QVERIFY(!child<QPushButton>(m_window, "evaluateButton")->isEnabled());
@@ -132,7 +134,7 @@ private slots:
         QFETCH(QString, cleanedBody);
         QFETCH(QStringList, characters);
         QFETCH(bool, wholeTable);
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"), programDirectory());
         if (bare) QTest::mouseClick(child<QRadioButton>(m_window, "bareNameOption"), Qt::LeftButton);
         child<QLineEdit>(m_window, "bodyBox")->setText(body);
         QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
@@ -189,7 +191,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, message);
         QFETCH(QString, focusBox);
-        m_window = openEvaluationWindow(std::string(), std::string(), std::string());
+        m_window = openEvaluationWindow(std::string(), std::string(), std::string(), programDirectory());
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         if (bare) QTest::mouseClick(child<QRadioButton>(m_window, "bareNameOption"), Qt::LeftButton);
         child<QLineEdit>(m_window, "prefixBox")->setText(prefix);
@@ -210,7 +212,7 @@ private slots:
 
     void aSpaceIsContentForTheChecks()
     {
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), std::string());
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), std::string(), programDirectory());
         child<QLineEdit>(m_window, "bodyBox")->setText(QStringLiteral("明星"));
         child<QLineEdit>(m_window, "suffixBox")->setText(QStringLiteral(" "));
         QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
@@ -251,7 +253,7 @@ private slots:
 
     void hintPictureFollowsTheFocusUnderTheWholeNameOptionOnly()
     {
-        m_window = openEvaluationWindow(std::string(), std::string(), std::string());
+        m_window = openEvaluationWindow(std::string(), std::string(), std::string(), programDirectory());
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         auto* hint = child<QLabel>(m_window, "hintPicture");
         auto* prefix = child<QLineEdit>(m_window, "prefixBox");
@@ -281,7 +283,7 @@ private slots:
 
     void longPasteIsRatedOnTheWorker()
     {
-        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"));
+        m_window = openEvaluationWindow(gbk("上海"), std::string(), gbk("科技有限公司"), programDirectory());
         QString pasted;
         for (int i = 0; i < 10000; ++i) pasted += i % 2 ? QStringLiteral("星") : QStringLiteral("明");
         child<QLineEdit>(m_window, "bodyBox")->setText(pasted);
@@ -296,16 +298,34 @@ private slots:
         QCOMPARE(child<QLineEdit>(m_window, "bodyBox")->text(), pasted);
     }
 
+    // Closed or destroyed mid-run, the window waits for its worker and hears
+    // nothing more of the run; the report file keeps what it held.
+    void closingDuringARunAbandonsIt_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+
     void closingDuringARunAbandonsIt()
     {
+        QFETCH(bool, destroy);
+        open("上海", "明星", "科技有限公司");
+        const std::string reportBefore = reportFile();
         QString pasted(10000, QChar(0x660E));  // 明
-        m_window = openEvaluationWindow(gbk("上海"), utf8ToGbk(pasted.toStdString()), gbk("科技有限公司"));
+        m_window =
+            openEvaluationWindow(gbk("上海"), utf8ToGbk(pasted.toStdString()), gbk("科技有限公司"), programDirectory());
         QVERIFY(m_window->isEvaluating());
-        delete m_window.data();  // at once, while the worker rates the name
-        QTRY_COMPARE(runningEvaluationCount(), 0);
-        QTest::qWait(50);  // a queued hand-over, had one been sent, would run now
+        QSignalSpy shown(m_window.data(), &EvaluationWindow::evaluationShown);
+        if (destroy) delete m_window.data();  // at once, while the worker rates the name
+        else m_window->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTest::qWait(100);  // a queued hand-over, had one been sent, would run now
+        QCOMPARE(shown.count(), 0);
+        QCOMPARE(reportFile(), reportBefore);
 
         // The next window works as usual.
+        QTRY_VERIFY(!m_window);
         open("上海", "明星", "科技有限公司");
         QCOMPARE(child<QTabBar>(m_window, "characterTabs")->count(), 11);
     }

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
 #include "generation/CombinationMode.h"
 #include "generation/ExclusionList.h"
+#include "naming/NameRating.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 
@@ -20,7 +22,7 @@ class GenerateCommand : public ::testing::Test {
 protected:
     std::string archive() const
     {
-        std::ifstream file(corvane::combinationArchivePath(corvane::programDataDirectory()), std::ios::binary);
+        std::ifstream file(corvane::combinationArchivePath(m_home.settings().programDataDirectory()), std::ios::binary);
         return corvane::gbkToUtf8(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
     }
 
@@ -44,13 +46,13 @@ TEST_F(GenerateCommand, CombinationPrintsTheRowsInOrderAndSavesTheArchiveOnlyWhe
     auto unsaved = runCli({"generate", "--mode", "combination", "--chars", "美\n达\t易", "--format", "tsv"});
     ASSERT_EQ(unsaved.status, 0) << unsaved.err;
     EXPECT_EQ(lines(unsaved.out).size(), 7u);
-    EXPECT_FALSE(std::filesystem::exists(corvane::combinationArchivePath(corvane::programDataDirectory())));
+    EXPECT_FALSE(std::filesystem::exists(corvane::combinationArchivePath(m_home.settings().programDataDirectory())));
 
     auto result = runCli({"generate", "--mode", "combination", "--chars", "美, 达；易", "--save-archive", "--format", "tsv"});
     ASSERT_EQ(result.status, 0) << result.err;
     auto output = lines(result.out);
     ASSERT_EQ(output.size(), 7u);
-    EXPECT_EQ(output[0], "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t主体");
+    EXPECT_EQ(output[0], "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t推荐\t主体");
     EXPECT_EQ(output[1].substr(0, output[1].find('\t', 2)), "1\t苏州美达软件有限公司");
     EXPECT_EQ(output[6].substr(0, output[6].find('\t', 2)), "6\t苏州易达软件有限公司");
     EXPECT_EQ(output[6].substr(output[6].rfind('\t')), "\t易达");
@@ -207,7 +209,7 @@ TEST_F(GenerateCommand, FiltersTheRunsResultWithTheOptionsOfOnePage)
 
 TEST_F(GenerateCommand, ExcludeAddsToTheListInTheDataFolder)
 {
-    const std::string directory = corvane::programDataDirectory();
+    const std::string directory = m_home.settings().programDataDirectory();
     ASSERT_TRUE(corvane::ensureExclusionFile(directory));
     std::ofstream(corvane::exclusionFilePath(directory), std::ios::binary | std::ios::app) << corvane::utf8ToGbk("达\r\n");
 
@@ -218,4 +220,56 @@ TEST_F(GenerateCommand, ExcludeAddsToTheListInTheDataFolder)
     // 达 from the file, 威 and 易美 from the option: of the twelve pairs only 美易 is left.
     ASSERT_EQ(output.size(), 2u) << result.out;
     EXPECT_EQ(output[1].substr(0, output[1].find('\t', 2)), "1\t苏州美易软件有限公司");
+}
+
+namespace {
+
+std::vector<std::string> cells(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find('\t', start)) != std::string::npos; start = end + 1)
+        result.push_back(line.substr(start, end - start));
+    result.push_back(line.substr(start));
+    return result;
+}
+
+}  // namespace
+
+// Every row carries the body's recommendation; --sort 推荐 puts the best first
+// (ties in generation order) and --top keeps the first N of that order.
+TEST_F(GenerateCommand, SortsByAColumnAndKeepsTheTopRows)
+{
+    auto all = runCli({"generate", "--seed", "11", "--format", "tsv"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    auto rows = lines(all.out);
+    ASSERT_GT(rows.size(), 100u);
+    auto best = runCli({"generate", "--seed", "11", "--sort", "推荐", "--top", "30", "--format", "tsv"});
+    ASSERT_EQ(best.status, 0) << best.err;
+    auto top = lines(best.out);
+    ASSERT_EQ(top.size(), 31u);
+    EXPECT_EQ(top[0], rows[0]);
+
+    // The same rows as a stable sort of the whole list by 推荐, high to low.
+    std::vector<std::vector<std::string>> expected;
+    for (std::size_t k = 1; k < rows.size(); ++k) expected.push_back(cells(rows[k]));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return std::stoi(a[7]) > std::stoi(b[7]); });
+    for (std::size_t k = 1; k < top.size(); ++k) EXPECT_EQ(cells(top[k]), expected[k - 1]) << k;
+
+    // The column is the rating of the body read between the run's prefix and suffix.
+    for (std::size_t k = 1; k < rows.size(); k += 97) {
+        auto row = cells(rows[k]);
+        EXPECT_EQ(std::stoi(row[7]), corvane::rateName(corvane::utf8ToGbk("苏州"), corvane::utf8ToGbk(row[8]),
+                                                       corvane::utf8ToGbk("软件有限公司")).recommendation) << rows[k];
+    }
+
+    auto byStrokes = runCli({"generate", "--seed", "11", "--sort", "康熙笔画", "--top", "2", "--format", "tsv"});
+    auto strokeRows = lines(byStrokes.out);
+    ASSERT_EQ(strokeRows.size(), 3u);
+    EXPECT_GE(std::stoi(cells(strokeRows[1])[4]), std::stoi(cells(strokeRows[2])[4]));
+
+    EXPECT_EQ(runCli({"generate", "--sort", "主体"}).status, 2);
+    EXPECT_EQ(runCli({"generate", "--sort", "推荐", "--top", "-1"}).status, 2);
+    EXPECT_EQ(lines(runCli({"generate", "--top", "0", "--format", "tsv"}).out).size(), 1u);
 }

@@ -173,7 +173,7 @@ TEST(CandidateRow, ColumnsHaveTheListTitlesAndWidths)
 {
     std::string titles;
     for (const auto& column : resultColumns()) titles += (titles.empty() ? "" : "\t") + utf8(column.title);
-    EXPECT_EQ(titles, "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t主体");
+    EXPECT_EQ(titles, "编号\t公司名\t简体笔画\t繁体字\t康熙笔画\t五行属性\t评分\t推荐\t主体");
     EXPECT_EQ(resultColumns()[FullNameColumn].width, 180);
     EXPECT_EQ(resultColumns()[BodyColumn].width, 0);
 }

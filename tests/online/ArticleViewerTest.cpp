@@ -9,10 +9,11 @@
 #include "content/ContentService.h"
 #include "content/ContentSiteFiles.h"
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "online/ContentBase.h"
 #include "online/gui/ArticleViewer.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 
 using namespace corvane;
@@ -37,7 +38,7 @@ private:
     // Opens the viewer and waits until its list is filled.
     ArticleViewer* openFilledViewer()
     {
-        ArticleViewer* viewer = openArticleViewer();
+        ArticleViewer* viewer = openArticleViewer(m_home->settings());
         QSignalSpy filled(viewer, &ArticleViewer::listFilled);
         // The rows arrive from the worker through the event loop: nothing can be picked before.
         [&] { QVERIFY(!viewer->articleList()->isEnabled()); }();
@@ -69,13 +70,27 @@ private slots:
 
     void cleanupTestCase() { m_home.reset(); }
 
-    void init() { deleteSetting(SettingsSection, kRowKey); }
+    void init() { m_home->settings().remove(SettingsSection, kRowKey); }
 
     // A failed check leaves its viewer open; the next test starts without one.
     void cleanup()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* viewer = qobject_cast<ArticleViewer*>(window)) closeViewer(viewer);
+    }
+
+    // Closed before its rows arrive, the viewer takes none and has no worker left.
+    void closingBeforeTheListIsFilledTakesNoRows()
+    {
+        ArticleViewer* viewer = openArticleViewer(m_home->settings());
+        QVERIFY(viewer->isFilling());
+        QSignalSpy filled(viewer, &ArticleViewer::listFilled);
+        QPointer<ArticleViewer> closing(viewer);
+        viewer->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(filled.count(), 0);
+        QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, "absent"), std::string("absent"));
     }
 
     void firstOpeningShowsTheFirstArticleAndStoresRowZero()
@@ -93,7 +108,7 @@ private slots:
         QTreeWidgetItem* current = list->selectedItems().front();
         QCOMPARE(list->indexOfTopLevelItem(current), 0);
         QCOMPARE(current->text(0), QStringLiteral("重要取名知识(必看)"));
-        QCOMPARE(readSetting(SettingsSection, kRowKey, "absent"), std::string("0"));
+        QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, "absent"), std::string("0"));
         QCOMPARE(viewer->pageView()->url().toString(), pageUrl("xuzhi.htm"));
         QTRY_COMPARE_WITH_TIMEOUT(viewer->pageView()->title(), QStringLiteral("重要取名知识(必看)"), 20000);
         closeViewer(viewer);
@@ -104,9 +119,9 @@ private slots:
         ArticleViewer* viewer = openFilledViewer();
         QTreeWidget* list = viewer->articleList();
         list->setCurrentItem(list->topLevelItem(120));
-        QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string("120"));
+        QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, ""), std::string("120"));
         list->setCurrentItem(list->topLevelItem(350));
-        QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string("350"));
+        QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, ""), std::string("350"));
         QCOMPARE(viewer->pageView()->url().toString(), pageUrl("C20107ED356.htm"));
         closeViewer(viewer);
 
@@ -126,11 +141,11 @@ private slots:
     void aStoredRowOutsideTheListSelectsNothing()
     {
         for (const char* stored : {"351", "99999999999", "-1"}) {
-            writeSetting(SettingsSection, kRowKey, stored);
+            m_home->settings().write(SettingsSection, kRowKey, stored);
             ArticleViewer* viewer = openFilledViewer();
             QVERIFY2(viewer->articleList()->selectedItems().isEmpty(), stored);
             QVERIFY2(viewer->pageView()->url().isEmpty(), stored);
-            QCOMPARE(readSetting(SettingsSection, kRowKey, ""), std::string(stored));
+            QCOMPARE(m_home->settings().value(SettingsSection, kRowKey, ""), std::string(stored));
             closeViewer(viewer);
         }
     }

@@ -12,7 +12,7 @@
 #include "online/DuplicateQueryRequest.h"
 #include "online/FetchUrl.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 
 namespace corvane {
@@ -76,23 +76,23 @@ TEST(RegistrySetting, ThePathOfTheSettingsGoesToTheContentService)
     testing::TemporaryHome home;
     setContentSiteFiles({"/some/version.txt", "/old/registry.txt"});
 
-    applyRegistrySetting();
+    applyRegistrySetting(home.settings());
     EXPECT_EQ(contentSiteFiles().registryFile, "");
     EXPECT_EQ(contentSiteFiles().versionFile, "/some/version.txt");
 
     const std::string key(settingKeys::RegistryFile);
-    ASSERT_TRUE(writeSetting(SettingsSection, key, utf8ToGbk(" /数据/公司名录.txt ")));
-    applyRegistrySetting();
+    ASSERT_TRUE(home.settings().write(SettingsSection, key, utf8ToGbk(" /数据/公司名录.txt ")));
+    applyRegistrySetting(home.settings());
     EXPECT_EQ(contentSiteFiles().registryFile, "/数据/公司名录.txt");
 
-    ASSERT_TRUE(writeSetting(SettingsSection, key, utf8ToGbk("名录.txt")));
-    EXPECT_EQ(registryFileFromSettings(), programDataDirectory() + "名录.txt");
+    ASSERT_TRUE(home.settings().write(SettingsSection, key, utf8ToGbk("名录.txt")));
+    EXPECT_EQ(registryFileFromSettings(home.settings()), home.settings().programDataDirectory() + "名录.txt");
 
     // The desktop program's service loads that file; one it cannot use is refused with the reason for its page.
-    applyRegistrySetting();
+    applyRegistrySetting(home.settings());
     const RegistryState refused = contentRegistry().waitUntilSettled(std::chrono::seconds(10));
     EXPECT_EQ(refused.phase, RegistryPhase::Refused);
-    EXPECT_EQ(refused.path, programDataDirectory() + "名录.txt");
+    EXPECT_EQ(refused.path, home.settings().programDataDirectory() + "名录.txt");
     EXPECT_EQ(gbkToUtf8(refused.refusal), "找不到公司名录文件");
     setContentSiteFiles({});
 }

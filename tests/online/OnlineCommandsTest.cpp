@@ -12,7 +12,7 @@
 #include "content/ContentSiteFiles.h"
 #include "online/FetchUrl.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 #include "support/TestServers.h"
@@ -90,7 +90,7 @@ TEST_F(OnlineCommandsTest, UpdateCheckWithoutAVersionFileSaysItFailed)
         EXPECT_EQ(result.err, "无法连接升级服务器，请稍后再试\n") << server;
     }
     // Nor when none of the settings' lines answers.
-    writeSetting(SiteSection, utf8ToGbk("线路一"), testing::deadBaseUrl());
+    m_home.settings().write(SiteSection, utf8ToGbk("线路一"), testing::deadBaseUrl());
     auto noLine = runCli({"update-check"});
     EXPECT_EQ(noLine.status, 1);
     EXPECT_EQ(noLine.err, "无法连接升级服务器，请稍后再试\n");

@@ -12,7 +12,6 @@
 #include "content/ContentService.h"
 #include "gui/ApplicationSetup.h"
 #include "online/ContentBase.h"
-#include "online/DictionaryChar.h"
 #include "online/PageAddresses.h"
 #include "online/gui/AlmanacPages.h"
 #include "online/gui/DictionaryWindow.h"
@@ -168,21 +167,18 @@ private slots:
 
     void dictionaryOpensOnTheRequestedCharacter()
     {
-        setDictionaryChar(std::string());
-        DictionaryWindow* window = keep(openDictionaryWindow());
+        DictionaryWindow* window = keep(openDictionaryWindow(std::string()));
         QCOMPARE(window->windowTitle(), QStringLiteral("新华字典(收录20998个汉字,已包含全部常用字)"));
         QVERIFY(window->windowState() & Qt::WindowMaximized);
         QCOMPARE(toolbarCaptions(window),
                  QStringList({"按拼音查字", "按部首查字", "汉字检索", "后退", "前进", "打印", "关闭"}));
         QTRY_COMPARE_WITH_TIMEOUT(window->view()->url().toString(), address("P20111229/html2/"), 20000);
 
-        QCOMPARE(openDictionaryFor(gbk("王")), window);  // one dictionary window
+        QCOMPARE(openDictionaryWindow(gbk("王")), window);  // one dictionary window
         QTRY_COMPARE_WITH_TIMEOUT(window->view()->url().toString(), address("P20111229/html3/13280.html"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(window->view()->title(), QStringLiteral("/P20111229/html3/13280.html"), 20000);
         trigger(window, QStringLiteral("按部首查字"));
         QTRY_COMPARE_WITH_TIMEOUT(window->view()->url().toString(), address("P20111229/html/"), 20000);
-        // The toolbar opens the last link's character again.
-        QCOMPARE(dictionaryChar(), gbk("王"));
     }
 
     // The program's own content service, in a real web view: the rendered text of
@@ -203,9 +199,9 @@ private slots:
             return text;
         };
 
-        DictionaryWindow* dictionary = keep(openDictionaryFor(gbk("王")));
+        DictionaryWindow* dictionary = keep(openDictionaryWindow(gbk("王")));
         QTRY_VERIFY_WITH_TIMEOUT(dictionary->view()->url().toString().endsWith("P20111229/html3/13280.html"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(renderedText(dictionary->view()).contains(QStringLiteral("wang")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(renderedText(dictionary->view()).contains(QStringLiteral("wáng")), 20000);
         const QString dictionaryText = renderedText(dictionary->view());
         QVERIFY2(dictionaryText.contains(QStringLiteral("王")) && dictionaryText.contains(QStringLiteral("土")),
                  qPrintable(dictionaryText.left(400)));
@@ -221,8 +217,7 @@ private slots:
 
     void characterSearchLooksUpTheWholeAnswer()
     {
-        setDictionaryChar(std::string());
-        DictionaryWindow* window = keep(openDictionaryWindow());
+        DictionaryWindow* window = keep(openDictionaryWindow(std::string()));
         QVERIFY(waitForLoad(window->view()));
 
         answerNextInputDialog(QStringLiteral("王"));
@@ -242,8 +237,7 @@ private slots:
 
     void characterWithoutAPageKeepsTheNotFoundCaption()
     {
-        setDictionaryChar(gbk("①"));
-        DictionaryWindow* window = keep(openDictionaryWindow());
+        DictionaryWindow* window = keep(openDictionaryWindow(gbk("①")));
         const QString notFound = QStringLiteral("对不起,未找到此字 -- ①");
         QCOMPARE(window->windowTitle(), notFound);
         QVERIFY(window->view()->url().isEmpty());

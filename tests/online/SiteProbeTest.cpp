@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include "online/ContentBase.h"
 #include "online/ContentLines.h"
 #include "online/SiteProbe.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/TestServers.h"
 
@@ -15,8 +19,6 @@ using testing::SilentServer;
 using testing::TestServer;
 
 const FetchLimits kQuickLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(1500), 16 * 1024 * 1024};
-
-std::string rememberedSite() { return readSetting(SiteSection, settingKeys::SiteAddress, "<absent>"); }
 
 class SiteProbeTest : public ::testing::Test {
 protected:
@@ -32,9 +34,15 @@ protected:
     ProbeDecision probe(const ContentLines& lines)
     {
         SiteProbe::Options options;
+        options.settings = &m_home.settings();
         options.limits = kQuickLimits;
         SiteProbe probe(lines, options);
-        return probe.waitForDecision();
+        return probe.decide();
+    }
+
+    std::string rememberedSite() const
+    {
+        return m_home.settings().value(SiteSection, settingKeys::SiteAddress, "<absent>");
     }
 
     testing::TemporaryHome m_home;
@@ -44,8 +52,8 @@ TEST_F(SiteProbeTest, ARememberedLineThatAnswersIsUsedWithoutProbingTheOthers)
 {
     auto line1 = answeringLine();
     auto line2 = answeringLine("Kelvimar 软件");
-    writeSetting(SiteSection, settingKeys::SiteAddress, line2->baseUrl());
-    const std::string settingsBefore = testing::readWholeFile(settingsFilePath());
+    m_home.settings().write(SiteSection, settingKeys::SiteAddress, line2->baseUrl());
+    const std::string settingsBefore = testing::readWholeFile(m_home.settings().filePath());
 
     ProbeDecision decision = probe({{line1->baseUrl(), line2->baseUrl(), ""}});
     EXPECT_EQ(decision.contentBase, line2->baseUrl());
@@ -53,7 +61,7 @@ TEST_F(SiteProbeTest, ARememberedLineThatAnswersIsUsedWithoutProbingTheOthers)
     EXPECT_EQ(decision.lineNumber, 2);
     EXPECT_EQ(decision.versionText, utf8ToGbk("Kelvimar 软件"));
     EXPECT_EQ(line1->requests(), 0);
-    EXPECT_EQ(testing::readWholeFile(settingsFilePath()), settingsBefore);  // not rewritten
+    EXPECT_EQ(testing::readWholeFile(m_home.settings().filePath()), settingsBefore);  // not rewritten
 }
 
 TEST_F(SiteProbeTest, ARememberedAddressThatIsNoLineIsNeverAsked)
@@ -62,7 +70,7 @@ TEST_F(SiteProbeTest, ARememberedAddressThatIsNoLineIsNeverAsked)
     // that answers like a content server.
     auto line1 = answeringLine();
     auto stranger = answeringLine("[Corvane]\r\n最新版本号=99\r\n");
-    writeSetting(SiteSection, settingKeys::SiteAddress, stranger->baseUrl());
+    m_home.settings().write(SiteSection, settingKeys::SiteAddress, stranger->baseUrl());
 
     ProbeDecision decision = probe({{line1->baseUrl(), "", ""}});
     EXPECT_EQ(decision.contentBase, line1->baseUrl());
@@ -77,16 +85,17 @@ TEST_F(SiteProbeTest, ARememberedLineThatIsDownIsForgottenAndTheFirstAnsweringLi
 {
     auto line1 = answeringLine();
     const std::string line2 = testing::deadBaseUrl();
-    writeSetting(SiteSection, settingKeys::SiteAddress, line2);
+    m_home.settings().write(SiteSection, settingKeys::SiteAddress, line2);
 
     ContentLines lines{{line1->baseUrl(), line2, ""}};
     SiteProbe::Options options;
+    options.settings = &m_home.settings();
     options.limits = kQuickLimits;
     SiteProbe probe(lines, options);
-    probe.start();
-    std::optional<ProbeDecision> decision;
-    while (!(decision = probe.poll())) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(probe.poll());  // decided exactly once
+    const std::optional<ProbeDecision> decision = probe.probeLines();
+    // The probing thread only forgets; the choice is written by its owner.
+    EXPECT_EQ(rememberedSite(), "");
+    probe.keepDecision(*decision);
 
     EXPECT_EQ(decision->contentBase, line1->baseUrl());
     EXPECT_EQ(decision->lineNumber, 1);
@@ -141,7 +150,7 @@ TEST_F(SiteProbeTest, ARememberedAddressThatIsNoUrlIsEmptied)
 {
     auto line1 = answeringLine();
     for (std::string stored : {utf8ToGbk("不是网址"), std::string("javascript:alert(1)//"), std::string("\x81")}) {
-        writeSetting(SiteSection, settingKeys::SiteAddress, stored);
+        m_home.settings().write(SiteSection, settingKeys::SiteAddress, stored);
         ProbeDecision decision = probe({{line1->baseUrl(), "", ""}});
         EXPECT_EQ(decision.lineNumber, 1) << stored;
         EXPECT_EQ(rememberedSite(), line1->baseUrl());
@@ -154,14 +163,14 @@ TEST_F(SiteProbeTest, TheUsersLineIsProbedFirstAtTheNextStart)
     auto line3 = answeringLine("软件");
     ContentLines lines{{line1->baseUrl(), "", line3->baseUrl()}};
 
-    chooseLineMenuItem(LineMenuItem::Line3, lines);
+    chooseLineMenuItem(m_home.settings(), LineMenuItem::Line3, lines);
     EXPECT_EQ(rememberedSite(), line3->baseUrl());
     ProbeDecision decision = probe(lines);
     EXPECT_EQ(decision.contentBase, line3->baseUrl());
     EXPECT_EQ(decision.lineNumber, 3);
     EXPECT_EQ(line1->requests(), 0);
 
-    chooseLineMenuItem(LineMenuItem::Automatic, lines);
+    chooseLineMenuItem(m_home.settings(), LineMenuItem::Automatic, lines);
     EXPECT_EQ(rememberedSite(), "<absent>");
     EXPECT_EQ(probe(lines).lineNumber, 1);
 }
@@ -169,14 +178,15 @@ TEST_F(SiteProbeTest, TheUsersLineIsProbedFirstAtTheNextStart)
 TEST_F(SiteProbeTest, ACommandLineProbeLeavesTheSettingsAlone)
 {
     auto line1 = answeringLine();
-    writeSetting(SiteSection, settingKeys::SiteAddress, "http://127.0.0.1:1/");
-    const std::string before = testing::readWholeFile(settingsFilePath());
+    m_home.settings().write(SiteSection, settingKeys::SiteAddress, "http://127.0.0.1:1/");
+    const std::string before = testing::readWholeFile(m_home.settings().filePath());
     SiteProbe::Options options;
+    options.settings = &m_home.settings();
     options.rememberChoice = false;
     options.limits = kQuickLimits;
     SiteProbe probe({{line1->baseUrl(), "", ""}}, options);
-    EXPECT_EQ(probe.waitForDecision().lineNumber, 1);
-    EXPECT_EQ(testing::readWholeFile(settingsFilePath()), before);
+    EXPECT_EQ(probe.decide().lineNumber, 1);
+    EXPECT_EQ(testing::readWholeFile(m_home.settings().filePath()), before);
 }
 
 TEST_F(SiteProbeTest, ClosingDuringAHangingProbeDoesNotWaitForTheTimeOut)
@@ -185,9 +195,11 @@ TEST_F(SiteProbeTest, ClosingDuringAHangingProbeDoesNotWaitForTheTimeOut)
     auto started = std::chrono::steady_clock::now();
     {
         SiteProbe probe(ContentLines{{silent.baseUrl(), "", ""}});  // default 20 s time-out
-        probe.start();
+        std::atomic<bool> cancelled{false};
+        std::thread worker([&] { probe.probeLines(&cancelled); });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(probe.poll());
+        cancelled = true;
+        worker.join();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
@@ -214,13 +226,13 @@ TEST(ContentLines, AnswersCountByTheirWords)
 TEST(ContentLines, LinesComeFromTheSettingsWithTheBuiltInServiceAsLine1)
 {
     testing::TemporaryHome home;
-    ContentLines lines = readContentLines("http://127.0.0.1:8416/");
+    ContentLines lines = readContentLines(home.settings(), "http://127.0.0.1:8416/");
     EXPECT_EQ(lines.urls[0], "http://127.0.0.1:8416/");
     EXPECT_EQ(lines.urls[1], "");
     EXPECT_EQ(lines.urls[2], "");
-    writeSetting(SiteSection, kContentLineKeys[0], "http://example.org/a/");
-    writeSetting(SiteSection, kContentLineKeys[2], "http://example.org/c/");
-    lines = readContentLines("http://127.0.0.1:8416/");
+    home.settings().write(SiteSection, kContentLineKeys[0], "http://example.org/a/");
+    home.settings().write(SiteSection, kContentLineKeys[2], "http://example.org/c/");
+    lines = readContentLines(home.settings(), "http://127.0.0.1:8416/");
     EXPECT_EQ(lines.urls[0], "http://example.org/a/");
     EXPECT_EQ(lines.urls[2], "http://example.org/c/");
     EXPECT_EQ(lineNumberOf("http://example.org/c/", lines), 3);

@@ -161,7 +161,7 @@ protected:
         ContentService service;
         EXPECT_TRUE(service.start());
         SiteProbe probe(ContentLines{{service.baseUrl(), "", ""}});
-        ProbeDecision decision = probe.waitForDecision();
+        ProbeDecision decision = probe.decide();
         VersionFileValues values = readVersionFile(decision.versionText, "19.6");
         return checkForUpdate(values.latestVersion, "19.6", manual, manual ? false : values.forced);
     }

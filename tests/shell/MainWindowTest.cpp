@@ -16,7 +16,7 @@
 #include "gui/ApplicationSetup.h"
 #include "gui/QtText.h"
 #include "platform/IniFile.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "shell/gui/MainWindow.h"
 
@@ -27,18 +27,6 @@ using corvane::testing::TemporaryHome;
 namespace keys = corvane::settingKeys;
 
 namespace {
-
-void store(std::string_view key, const QString& value)
-{
-    corvane::writeSetting(corvane::SettingsSection, key, corvane::toGbk(value));
-}
-
-QString stored(std::string_view key)
-{
-    return corvane::toQString(corvane::readSetting(corvane::SettingsSection, key, "<absent>"));
-}
-
-QString settingsFileText() { return corvane::toQString(readWholeFile(corvane::settingsFilePath())); }
 
 void leave(QWidget* box)
 {
@@ -66,6 +54,21 @@ class MainWindowTest : public QObject {
 public:
     static void initMain() { corvane::prepareApplicationEnvironment(); }
 
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+
+    void store(std::string_view key, const QString& value)
+    {
+        m_home->settings().write(corvane::SettingsSection, key, corvane::toGbk(value));
+    }
+
+    QString stored(std::string_view key) const
+    {
+        return corvane::toQString(m_home->settings().value(corvane::SettingsSection, key, "<absent>"));
+    }
+
+    QString settingsFileText() const { return corvane::toQString(readWholeFile(m_home->settings().filePath())); }
+
 private slots:
     void initTestCase() { corvane::setUpApplication(*qApp); }
     void init() { m_home = std::make_unique<TemporaryHome>(); }
@@ -75,7 +78,7 @@ private slots:
     {
         const QDate today = QDate::currentDate();
         {
-            MainWindow window;
+            MainWindow window(m_home->settings());
             QSignalSpy startUpTasks(&window, &MainWindow::startUpTasksDue);
             const MainWindowControls& c = window.controls();
             QCOMPARE(window.windowTitle(), QStringLiteral("Corvane v19.6"));
@@ -111,7 +114,7 @@ private slots:
             QVERIFY(startUpTasks.wait(1000));
             QVERIFY(QFileInfo(m_home->dataDirectory() / "Corvane").isDir());
             QVERIFY(QFileInfo(m_home->dataDirectory() / "用户注意.txt").isFile());
-            QVERIFY(!QFileInfo::exists(QString::fromStdString(corvane::settingsFilePath())));
+            QVERIFY(!QFileInfo::exists(QString::fromStdString(m_home->settings().filePath())));
             window.close();
         }
         const QString index = QString::number(today.year() - 1949) + "\r\n选项21=" + QString::number(today.month() - 1) +
@@ -151,7 +154,7 @@ private slots:
             }
         });
         answer.start(10);
-        MainWindow window;
+        MainWindow window(m_home->reopenSettings());
         window.show();
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 5000);
         QVERIFY2(seen[0].startsWith(QStringLiteral("提示|")), qPrintable(seen[0]));
@@ -159,7 +162,7 @@ private slots:
                  qPrintable(seen[0]));
         QCOMPARE(window.controls().regionPrefix->text(), QStringLiteral("杭州"));
         QCOMPARE(window.controls().ownerSurname->text(), QStringLiteral("王"));
-        QCOMPARE(QString::fromStdString(corvane::settingsFilePath()), QString::fromStdString(fallback.string()));
+        QCOMPARE(QString::fromStdString(m_home->settings().filePath()), QString::fromStdString(fallback.string()));
         if (fallbackHeldTheUpdaterSection)
             QCOMPARE(corvane::toQString(corvane::readIniValue(fallback.string(), corvane::toGbk(QStringLiteral("软件升级")),
                                                              corvane::toGbk(QStringLiteral("窗口标题")), "")),
@@ -185,7 +188,7 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, hintEnding);
         store(keys::NameLength, storedItem);
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         QCOMPARE(c.nameLength->currentIndex(), item);
         for (int box = 0; box < 5; ++box) QCOMPARE(c.fixedCharacters[box]->isHidden(), box >= item + 2);
@@ -202,7 +205,7 @@ private slots:
 
     void ownerInputsAreWrittenOnChange()
     {
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         QTest::keyClick(c.sex, Qt::Key_Down);
         QCOMPARE(stored(keys::Sex), QStringLiteral("1"));
@@ -228,7 +231,7 @@ private slots:
         store(keys::WindowState, QStringLiteral("0"));
         QSignalSpy* shuttingDown = nullptr;
         {
-            MainWindow window;
+            MainWindow window(m_home->settings());
             shuttingDown = new QSignalSpy(&window, &MainWindow::shuttingDown);
             const MainWindowControls& c = window.controls();
             c.regionPrefix->setText(QStringLiteral(" 上海 = 浦东 "));
@@ -251,7 +254,7 @@ private slots:
         delete shuttingDown;
         QCOMPARE(stored(keys::WindowState), QStringLiteral("0"));
 
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         QCOMPARE(c.regionPrefix->text(), QStringLiteral("上海 = 浦东"));
         QCOMPARE(c.industrySuffix->text(), QStringLiteral("科技有限公司"));
@@ -269,7 +272,7 @@ private slots:
         store(keys::BirthHour, QStringLiteral("99"));
         store(keys::Sex, QStringLiteral("1"));
         {
-            MainWindow window;
+            MainWindow window(m_home->settings());
             const MainWindowControls& c = window.controls();
             QCOMPARE(window.focusWidget(), c.regionPrefix);  // an empty region prefix keeps the focus
             QCOMPARE(c.birthHour->currentIndex(), 0);  // a stored index outside the list selects the default
@@ -283,7 +286,7 @@ private slots:
 
     void nameBoxesHoldNoMoreThanARealNamePart()
     {
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         for (QLineEdit* box : {c.regionPrefix, c.industrySuffix, c.fixedCharacters[0]}) {
             box->setText(QString(5000, QChar(u'苏')));
@@ -293,7 +296,7 @@ private slots:
 
     void editsOfTheInputsHideTheResultButtons()
     {
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         auto showButtons = [&c] {
             c.filterButton->show();
@@ -315,7 +318,7 @@ private slots:
 
     void modeButtonsShowTheirTexts()
     {
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         QTest::mouseClick(c.combinationMode, Qt::LeftButton);
         QCOMPARE(c.statusPane->text(),
@@ -331,7 +334,7 @@ private slots:
     void resizingKeepsTheDistances()
     {
         store(keys::WindowState, QStringLiteral("0"));
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -384,7 +387,7 @@ private slots:
     void picturesAnswerClicks()
     {
         store(keys::WindowState, QStringLiteral("0"));
-        MainWindow window;
+        MainWindow window(m_home->settings());
         const MainWindowControls& c = window.controls();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -398,9 +401,6 @@ private slots:
         QTest::mouseClick(c.windowStateHotSpot, Qt::LeftButton);
         QVERIFY(!(window.windowState() & Qt::WindowMaximized));
     }
-
-private:
-    std::unique_ptr<TemporaryHome> m_home;
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -7,7 +7,7 @@
 
 #include "platform/GbkConversion.h"
 #include "shell/OwnerInputs.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 
 using namespace corvane;
@@ -26,9 +26,9 @@ std::string withSlash(const fs::path& path) { return path.string() + "/"; }
 TEST(Settings, FirstChoiceHoldsNoticeDataAndSettingsFile)
 {
     TemporaryHome home;
-    EXPECT_EQ(dataDirectory(), withSlash(home.dataDirectory()));
-    EXPECT_EQ(programDataDirectory(), withSlash(home.dataDirectory() / "Corvane"));
-    EXPECT_EQ(settingsFilePath(), (home.dataDirectory() / "Tavemosoft.p").string());
+    EXPECT_EQ(home.settings().dataDirectory(), withSlash(home.dataDirectory()));
+    EXPECT_EQ(home.settings().programDataDirectory(), withSlash(home.dataDirectory() / "Corvane"));
+    EXPECT_EQ(home.settings().filePath(), (home.dataDirectory() / "Tavemosoft.p").string());
     EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName),
               "\xB1\xBE\xC4\xBF\xC2\xBC\xCE\xAA\xCA\xFD\xBE\xDD\xB1\xA3\xB4\xE6\xC4\xBF\xC2\xBC,\xD3\xC3\xBB\xA7\xC7\xEB"
               "\xCE\xF0\xCA\xD6\xB6\xAF\xD0\xDE\xB8\xC4\xBB\xF2\xC9\xBE\xB3\xFD\xB1\xBE\xC4\xBF\xC2\xBC\xCF\xC2\xC8\xCE"
@@ -38,20 +38,20 @@ TEST(Settings, FirstChoiceHoldsNoticeDataAndSettingsFile)
     // The notice file is written once per start, not on every lookup; a start rewrites it whole.
     const std::string byHand = "changed by hand, and longer than the notice itself" + std::string(200, 'x');
     writeWholeFile(home.dataDirectory() / kNoticeName, byHand);
-    dataDirectory();
-    programDataDirectory();
+    home.settings().dataDirectory();
+    home.settings().programDataDirectory();
     EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName), byHand);
-    determineSettingsFilePath();
+    home.reopenSettings().filePath();
     EXPECT_EQ(readWholeFile(home.dataDirectory() / kNoticeName).size(), NoticeText.size());
 
     // Without XDG_DATA_HOME (or with a relative one) the home directory decides, at the next start.
     home.setVariable("XDG_DATA_HOME", "relative/path");
-    EXPECT_EQ(dataDirectory(), withSlash(home.dataDirectory())) << "the places stay where start-up found them";
-    determineSettingsFilePath();
-    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
+    EXPECT_EQ(home.settings().dataDirectory(), withSlash(home.dataDirectory())) << "the places stay where start-up found them";
+    home.reopenSettings().filePath();
+    EXPECT_EQ(home.settings().dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
     home.unsetVariable("XDG_DATA_HOME");
-    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "home" / ".local" / "share" / "Tavemo" / "Tavemosoft.p").string());
-    EXPECT_EQ(dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
+    EXPECT_EQ(home.reopenSettings().filePath(), (home.root() / "home" / ".local" / "share" / "Tavemo" / "Tavemosoft.p").string());
+    EXPECT_EQ(home.settings().dataDirectory(), withSlash(home.root() / "home" / ".local" / "share" / "Tavemo"));
 }
 
 TEST(Settings, UnwritableFirstChoiceFallsBackToPrivateTemporaryAndConfigFiles)
@@ -61,22 +61,22 @@ TEST(Settings, UnwritableFirstChoiceFallsBackToPrivateTemporaryAndConfigFiles)
     fs::remove_all(home.dataDirectory());
     writeWholeFile(home.dataDirectory(), "not a directory");
     const fs::path fallback = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid())) / "3d";
-    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "config" / "Kelvimar.txt").string());
-    EXPECT_EQ(takeSettingsNotice(), "") << "no settings file was lost: nothing to say";
-    EXPECT_EQ(dataDirectory(), withSlash(fallback));
+    EXPECT_EQ(home.reopenSettings().filePath(), (home.root() / "config" / "Kelvimar.txt").string());
+    EXPECT_EQ(home.settings().takeNotice(), "") << "no settings file was lost: nothing to say";
+    EXPECT_EQ(home.settings().dataDirectory(), withSlash(fallback));
     EXPECT_TRUE(fs::is_directory(fallback));
     EXPECT_FALSE(fs::exists(fallback / kNoticeName));
     EXPECT_EQ(fs::status(fallback.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-    EXPECT_EQ(programDataDirectory(), withSlash(fallback / "Corvane"));
+    EXPECT_EQ(home.settings().programDataDirectory(), withSlash(fallback / "Corvane"));
 
-    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "config" / "Kelvimar.txt").string());
-    writeSetting(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD");
+    EXPECT_EQ(home.reopenSettings().filePath(), (home.root() / "config" / "Kelvimar.txt").string());
+    home.settings().write(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD");
     EXPECT_EQ(readWholeFile(home.root() / "config" / "Kelvimar.txt"),
               "[Corvane]\r\n\xB5\xD8\xC7\xF8\xC3\xFB=\xCB\xD5\xD6\xDD\r\n");
 
     // A missing configuration directory is created.
     home.setVariable("XDG_CONFIG_HOME", home.root() / "new" / "config");
-    EXPECT_EQ(determineSettingsFilePath(), (home.root() / "new" / "config" / "Kelvimar.txt").string());
+    EXPECT_EQ(home.reopenSettings().filePath(), (home.root() / "new" / "config" / "Kelvimar.txt").string());
     EXPECT_TRUE(fs::is_directory(home.root() / "new" / "config"));
 }
 
@@ -88,43 +88,59 @@ TEST(Settings, FallbackNeverUsesADirectorySomeoneElseCouldReach)
     const fs::path shared = home.root() / "tmp" / ("Tavemo-" + std::to_string(::getuid()));
     fs::create_directory(shared);
     fs::permissions(shared, fs::perms::all);
-    determineSettingsFilePath();
-    std::string directory = dataDirectory();
+    home.reopenSettings().filePath();
+    std::string directory = home.settings().dataDirectory();
     EXPECT_NE(directory, withSlash(shared / "3d"));
     EXPECT_EQ(directory.rfind(shared.string() + "-", 0), 0u) << directory;
     EXPECT_TRUE(fs::is_directory(directory));
-    EXPECT_EQ(dataDirectory(), directory) << "the same directory for the rest of the run";
-    determineSettingsFilePath();
-    EXPECT_EQ(dataDirectory(), directory) << "even when looked for again";
+    EXPECT_EQ(home.settings().dataDirectory(), directory) << "the same directory for the rest of the run";
 }
 
 TEST(Settings, ReadWriteDeleteAndIndexes)
 {
     TemporaryHome home;
-    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD"), "\xCB\xD5\xD6\xDD");
-    EXPECT_FALSE(fs::exists(settingsFilePath())) << "reading creates no file";
+    EXPECT_EQ(home.settings().value(SettingsSection, settingKeys::RegionName, "\xCB\xD5\xD6\xDD"), "\xCB\xD5\xD6\xDD");
+    EXPECT_FALSE(fs::exists(home.settings().filePath())) << "reading creates no file";
 
     // "=" and inner spaces survive; blanks at the ends do not.
-    writeSetting(SettingsSection, settingKeys::RegionName, "  \xCB\xD5 =\xD6\xDD  ");
-    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, ""), "\xCB\xD5 =\xD6\xDD");
-    deleteSetting(SettingsSection, settingKeys::RegionName);
-    EXPECT_EQ(readSetting(SettingsSection, settingKeys::RegionName, "gone"), "gone");
+    home.settings().write(SettingsSection, settingKeys::RegionName, "  \xCB\xD5 =\xD6\xDD  ");
+    EXPECT_EQ(home.settings().value(SettingsSection, settingKeys::RegionName, ""), "\xCB\xD5 =\xD6\xDD");
+    home.settings().remove(SettingsSection, settingKeys::RegionName);
+    EXPECT_EQ(home.settings().value(SettingsSection, settingKeys::RegionName, "gone"), "gone");
 
-    writeSetting(SiteSection, settingKeys::SiteAddress, "http://line/");
-    EXPECT_EQ(readSetting(SiteSection, settingKeys::SiteAddress, ""), "http://line/");
+    home.settings().write(SiteSection, settingKeys::SiteAddress, "http://line/");
+    EXPECT_EQ(home.settings().value(SiteSection, settingKeys::SiteAddress, ""), "http://line/");
 
     struct Case {
         const char* stored;  // nullptr: absent
         int expected;
     };
     for (Case c : {Case{nullptr, 7}, Case{"24", 24}, Case{"-1", -1}, Case{"", 0}, Case{"abc", 0}, Case{" 2x", 2}}) {
-        if (c.stored) writeSetting(SettingsSection, settingKeys::NameLength, c.stored);
-        else deleteSetting(SettingsSection, settingKeys::NameLength);
-        EXPECT_EQ(readSettingIndex(SettingsSection, settingKeys::NameLength, 7), c.expected)
+        if (c.stored) home.settings().write(SettingsSection, settingKeys::NameLength, c.stored);
+        else home.settings().remove(SettingsSection, settingKeys::NameLength);
+        EXPECT_EQ(home.settings().index(SettingsSection, settingKeys::NameLength, 7), c.expected)
             << (c.stored ? c.stored : "absent");
     }
-    writeSettingIndex(SettingsSection, settingKeys::NameLength, 2);
-    EXPECT_EQ(readSetting(SettingsSection, settingKeys::NameLength, ""), "2");
+    home.settings().writeIndex(SettingsSection, settingKeys::NameLength, 2);
+    EXPECT_EQ(home.settings().value(SettingsSection, settingKeys::NameLength, ""), "2");
+}
+
+// The file is read when the run starts; a change made to it by another hand
+// meanwhile shows at the next start, and a save keeps it.
+TEST(Settings, TheFileIsReadOnceAtStart)
+{
+    TemporaryHome home;
+    const fs::path file = home.dataDirectory() / "Tavemosoft.p";
+    writeWholeFile(file, "[Corvane]\r\nA1=before\r\n");
+    SettingsStore& settings = home.reopenSettings();
+    writeWholeFile(file, "[Corvane]\r\nA1=by hand\r\nA2=by hand\r\n");
+    EXPECT_EQ(settings.value(SettingsSection, "A1", ""), "before");
+    EXPECT_EQ(settings.index(SettingsSection, "A2", 7), 7);
+
+    ASSERT_TRUE(settings.write(SettingsSection, "A3", "saved"));
+    EXPECT_EQ(readWholeFile(file), "[Corvane]\r\nA1=by hand\r\nA2=by hand\r\nA3=saved\r\n");
+    EXPECT_EQ(settings.value(SettingsSection, "A2", ""), "by hand") << "a save reads back what the file holds";
+    EXPECT_EQ(home.reopenSettings().value(SettingsSection, "A3", ""), "saved");
 }
 
 TEST(Settings, OwnerInputsAreWrittenInTheirOrder)
@@ -138,8 +154,8 @@ TEST(Settings, OwnerInputsAreWrittenInTheirOrder)
     inputs.surname = "\xD5\xC5";
     inputs.givenName = "";
     inputs.sexIndex = 1;
-    saveOwnerInputs(inputs);
-    EXPECT_EQ(readWholeFile(settingsFilePath()),
+    saveOwnerInputs(home.settings(), inputs);
+    EXPECT_EQ(readWholeFile(home.settings().filePath()),
               "[Corvane]\r\n"
               "\xD1\xA1\xCF\xEE" "18=81\r\n"
               "\xD1\xA1\xCF\xEE" "21=11\r\n"
@@ -211,16 +227,16 @@ TEST(Settings, ASettingsFileThatCannotBeSavedMovesToTheFallbackWithANotice)
         SCOPED_TRACE(c.name);
         TemporaryHome home;
         if (!c.spoil(home)) continue;
-        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
-        const std::string notice = takeSettingsNotice();
+        EXPECT_EQ(home.reopenSettings().filePath(), kelvimar(home));
+        const std::string notice = home.settings().takeNotice();
         EXPECT_NE(notice.find("Tavemosoft.p"), std::string::npos) << notice;
         EXPECT_NE(notice.find("Kelvimar.txt"), std::string::npos) << notice;
-        EXPECT_EQ(takeSettingsNotice(), "") << "said once";
+        EXPECT_EQ(home.settings().takeNotice(), "") << "said once";
         if (c.valuesCarryOver) {
-            EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+            EXPECT_EQ(home.settings().value(SettingsSection, "A1", ""), "kept");
         }
-        EXPECT_TRUE(writeSetting(SettingsSection, "A2", "saved"));
-        EXPECT_EQ(readSetting(SettingsSection, "A2", ""), "saved");
+        EXPECT_TRUE(home.settings().write(SettingsSection, "A2", "saved"));
+        EXPECT_EQ(home.settings().value(SettingsSection, "A2", ""), "saved");
         fs::permissions(home.dataDirectory(), fs::perms::owner_all);
     }
 }
@@ -240,19 +256,19 @@ TEST(Settings, CarriedOverValuesJoinWhatTheFallbackFileHolds)
         fs::remove(home.dataDirectory() / kNoticeName);
         fs::create_directory(home.dataDirectory() / kNoticeName);
 
-        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
-        EXPECT_NE(takeSettingsNotice().find("Tavemosoft.p"), std::string::npos);
-        EXPECT_EQ(takeSettingsNotice(), "") << "said once";
-        EXPECT_EQ(readSetting(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("杭州"));
-        EXPECT_EQ(readSetting(SiteSection, utf8ToGbk("线路二"), ""), "http://x/");
+        EXPECT_EQ(home.reopenSettings().filePath(), kelvimar(home));
+        EXPECT_NE(home.settings().takeNotice().find("Tavemosoft.p"), std::string::npos);
+        EXPECT_EQ(home.settings().takeNotice(), "") << "said once";
+        EXPECT_EQ(home.settings().value(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("杭州"));
+        EXPECT_EQ(home.settings().value(SiteSection, utf8ToGbk("线路二"), ""), "http://x/");
         EXPECT_EQ(readWholeFile(kelvimar(home)), heldBefore + carried);
 
         // Saved in the fallback since: the next start keeps it, and says again where the settings are.
-        EXPECT_TRUE(writeSetting(SettingsSection, utf8ToGbk("地区名"), utf8ToGbk("苏州")));
-        EXPECT_EQ(determineSettingsFilePath(), kelvimar(home));
-        EXPECT_NE(takeSettingsNotice(), "");
-        EXPECT_EQ(readSetting(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("苏州"));
-        EXPECT_EQ(readSetting(SettingsSection, "A1", ""), "kept");
+        EXPECT_TRUE(home.settings().write(SettingsSection, utf8ToGbk("地区名"), utf8ToGbk("苏州")));
+        EXPECT_EQ(home.reopenSettings().filePath(), kelvimar(home));
+        EXPECT_NE(home.settings().takeNotice(), "");
+        EXPECT_EQ(home.settings().value(SettingsSection, utf8ToGbk("地区名"), ""), utf8ToGbk("苏州"));
+        EXPECT_EQ(home.settings().value(SettingsSection, "A1", ""), "kept");
         fs::remove(home.dataDirectory() / kNoticeName);
     }
 }
@@ -260,16 +276,16 @@ TEST(Settings, CarriedOverValuesJoinWhatTheFallbackFileHolds)
 TEST(Settings, ASaveThatFailsLaterMovesTheSettingsOnceAndKeepsTheirValues)
 {
     TemporaryHome home;
-    ASSERT_TRUE(writeSetting(SettingsSection, "A1", "first"));
-    EXPECT_EQ(takeSettingsNotice(), "");
+    ASSERT_TRUE(home.settings().write(SettingsSection, "A1", "first"));
+    EXPECT_EQ(home.settings().takeNotice(), "");
     // The file turns into something no save can replace.
     const fs::path primary = home.dataDirectory() / "Tavemosoft.p";
     fs::rename(primary, home.root() / "moved-away");
     fs::create_directory(primary);
-    EXPECT_TRUE(writeSettings(SettingsSection, {{"A2", "second"}, {"A3", "third"}}));
-    EXPECT_EQ(settingsFilePath(), kelvimar(home));
-    EXPECT_NE(takeSettingsNotice(), "");
-    EXPECT_EQ(readSetting(SettingsSection, "A3", ""), "third");
+    EXPECT_TRUE(home.settings().write(SettingsSection, {{"A2", "second"}, {"A3", "third"}}));
+    EXPECT_EQ(home.settings().filePath(), kelvimar(home));
+    EXPECT_NE(home.settings().takeNotice(), "");
+    EXPECT_EQ(home.settings().value(SettingsSection, "A3", ""), "third");
 }
 
 TEST(Settings, LeftoversOfInterruptedSavesAreRemovedAtStart)
@@ -282,7 +298,7 @@ TEST(Settings, LeftoversOfInterruptedSavesAreRemovedAtStart)
     for (const auto& name : stale) writeWholeFile(directory / name, "[Corvane]\r\n");
     for (const auto& name : others) writeWholeFile(directory / name, "x");
     writeWholeFile(directory / live, "x");
-    determineSettingsFilePath();
+    home.reopenSettings().filePath();
     for (const auto& name : stale) EXPECT_FALSE(fs::exists(directory / name)) << name;
     for (const auto& name : others) EXPECT_TRUE(fs::exists(directory / name)) << name;
     EXPECT_TRUE(fs::exists(directory / live)) << "a running program's save is not touched";
@@ -297,12 +313,12 @@ TEST(Settings, StoredListIndexesOutsideTheListTakeTheDefault)
     };
     for (Case c : {Case{"0", 0}, Case{"24", 24}, Case{"25", 7}, Case{"999999999999", 7}, Case{"-1", 7}, Case{"", 7},
                    Case{"3x", 7}, Case{" 2 ", 2}}) {  // blanks around a value are never kept
-        writeSetting(SettingsSection, settingKeys::BirthHour, c.stored);
-        EXPECT_EQ(readSettingIndex(SettingsSection, settingKeys::BirthHour, 7, 25), c.expected) << c.stored;
+        home.settings().write(SettingsSection, settingKeys::BirthHour, c.stored);
+        EXPECT_EQ(home.settings().index(SettingsSection, settingKeys::BirthHour, 7, 25), c.expected) << c.stored;
     }
-    writeSetting(SettingsSection, settingKeys::BirthMonth, "999999999999");
-    writeSetting(SettingsSection, settingKeys::BirthYear, "81");
-    const OwnerInputs inputs = readOwnerInputs(CalendarDay{2026, 12, 13});
+    home.settings().write(SettingsSection, settingKeys::BirthMonth, "999999999999");
+    home.settings().write(SettingsSection, settingKeys::BirthYear, "81");
+    const OwnerInputs inputs = readOwnerInputs(home.settings(), CalendarDay{2026, 12, 13});
     EXPECT_EQ(inputs.birthMonthIndex, 11) << "today's month";
     EXPECT_EQ(inputs.birthYearIndex, 81);
     EXPECT_EQ(defaultOwnerInputs(CalendarDay{2040, 1, 1}).birthYearIndex, 81) << "a year after the list: its end";

@@ -1,18 +1,19 @@
 #pragma once
 // Points HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and TMPDIR at a fresh temporary
 // directory for the life of the object, so tests never touch the user's files,
-// and fixes the settings file there. Plain C++: usable by core and window tests.
+// and starts the settings of a run there. Plain C++: usable by core and window tests.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane::testing {
 
@@ -29,7 +30,7 @@ public:
         setVariable("XDG_DATA_HOME", m_root / "share");
         setVariable("XDG_CONFIG_HOME", m_root / "config");
         setVariable("TMPDIR", m_root / "tmp");
-        determineSettingsFilePath();
+        reopenSettings();
     }
 
     ~TemporaryHome()
@@ -47,6 +48,16 @@ public:
     TemporaryHome& operator=(const TemporaryHome&) = delete;
 
     const std::filesystem::path& root() const { return m_root; }
+    // The settings of the present run.
+    SettingsStore& settings() const { return *m_settings; }
+    // A new start: the places are found and the settings file read afresh. A
+    // window still holding the old settings must be gone.
+    SettingsStore& reopenSettings()
+    {
+        m_settings.reset();
+        m_settings = std::make_unique<SettingsStore>();
+        return *m_settings;
+    }
     // $XDG_DATA_HOME/Tavemo/
     std::filesystem::path dataDirectory() const { return m_root / "share" / "Tavemo"; }
 
@@ -71,6 +82,7 @@ private:
     }
 
     std::filesystem::path m_root;
+    std::unique_ptr<SettingsStore> m_settings;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 

@@ -288,6 +288,15 @@ TEST_F(Favourites, ExportColumnsAre26WideForFourCharacterListsElse20)
     EXPECT_EQ(column(lines[1], 10, gbk(longPinyin).size()), longPinyin);
     EXPECT_EQ(column(lines[1], 10 + gbk(longPinyin).size(), 2), "庄");
 
+    // A name that stands word for word in a classical line gets that line as a last column.
+    const FavouritesList classic = list("南京");
+    for (std::string_view body : {"淑女", "嘉誉"}) classic.add(gbk(body));
+    ASSERT_TRUE(classic.exportList(true).written);
+    auto withSource = exportLines(readWholeFile(plain.path));
+    ASSERT_EQ(withSource.size(), 2u);
+    EXPECT_EQ(withSource[0].substr(10 + 24 + 20 * 3), gbk("「窈窕〔淑女〕，君子好逑」《诗经·周南·关雎》，相连取字"));
+    EXPECT_EQ(withSource[1].size(), 10u + 24 + 20 * 3);
+
     // An empty list exports an empty file.
     ASSERT_TRUE(list("空").exportList(true).written);
     EXPECT_TRUE(fs::exists(plain.path));

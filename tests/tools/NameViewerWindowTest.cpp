@@ -12,16 +12,19 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWebEngineView>
+#include <QPointer>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "gui/ApplicationSetup.h"
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/GuiTest.h"
 #include "tools/FavouritesList.h"
@@ -106,7 +109,7 @@ private:
     std::unique_ptr<OpenedFiles> m_opened;
     std::string m_resultBodies;
 
-    std::string directory() const { return programDataDirectory(); }
+    std::string directory() const { return m_home->settings().programDataDirectory(); }
     FavouritesList favourites() const { return FavouritesList(directory(), gbk(QStringLiteral("软件有限公司")), gbk(QStringLiteral("苏州"))); }
     std::string favouritesText() const { return readWholeFile(favourites().path()); }
 
@@ -210,6 +213,20 @@ private slots:
         QCOMPARE(window->currentPage(), std::size_t(1));
         QCOMPARE(window->focusWidget(), window->nextButton());
         QVERIFY(!window->previousButton()->isEnabled());
+    }
+
+    // Closed while its first page builds, the viewer takes no page and has no worker left.
+    void closingWhileAPageBuildsShowsNothing()
+    {
+        m_resultBodies = resultBodies(50);
+        NameViewerWindow* window = openNameViewer(sources());
+        QVERIFY(window->isBuilding());
+        QSignalSpy shown(window, &NameViewerWindow::namePageShown);
+        QPointer<NameViewerWindow> closing(window);
+        window->close();
+        QCOMPARE(liveBackgroundJobCount(), 0);
+        QTRY_VERIFY(!closing);
+        QCOMPARE(shown.count(), 0);
     }
 
     void linksAddLookUpAndRemove()

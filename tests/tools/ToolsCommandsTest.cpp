@@ -13,7 +13,7 @@
 #include <set>
 #include <thread>
 
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "shell/TemporaryHome.h"
 #include "support/CliRunner.h"
 
@@ -165,7 +165,7 @@ TEST_F(FavouritesCommand, ListedNamesCannotDriveTheTerminal)
 TEST_F(FavouritesCommand, UsesTheMainWindowsLastInputsAndSafeFileNames)
 {
     // The region prefix the main window stored last picks the list.
-    corvane::writeSetting(corvane::SettingsSection, corvane::settingKeys::RegionName, "\xBA\xBC\xD6\xDD");  // 杭州
+    m_home.settings().write(corvane::SettingsSection, corvane::settingKeys::RegionName, "\xBA\xBC\xD6\xDD");  // 杭州
     EXPECT_EQ(runCli({"favourites", "add", "嘉誉"}).status, 0);
     EXPECT_TRUE(fs::exists(programData() / "软件有限公司_杭州__Name.txt"));
     EXPECT_EQ(runCli({"favourites", "list", "--prefix", "苏州"}).out, "");

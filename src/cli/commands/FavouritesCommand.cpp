@@ -4,7 +4,7 @@
 #include "cli/CommandLine.h"
 #include "generation/GenerationTexts.h"
 #include "platform/GbkConversion.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "text/ControlCharacters.h"
 #include "tools/FavouritesList.h"
 #include "tools/ToolTexts.h"
@@ -15,14 +15,16 @@ namespace {
 // Without --prefix / --suffix the list is the one of the main window's last inputs.
 FavouritesList listOf(Invocation& invocation)
 {
-    const std::string prefix = invocation.flag("--prefix")
-                                   ? invocation.value("--prefix")
-                                   : readSetting(SettingsSection, settingKeys::RegionName, generation::kDefaultRegionPrefix);
+    const SettingsStore settings;
+    const std::string prefix =
+        invocation.flag("--prefix")
+            ? invocation.value("--prefix")
+            : settings.value(SettingsSection, settingKeys::RegionName, generation::kDefaultRegionPrefix);
     const std::string suffix =
         invocation.flag("--suffix")
             ? invocation.value("--suffix")
-            : readSetting(SettingsSection, settingKeys::IndustryName, generation::kDefaultIndustrySuffix);
-    return FavouritesList(programDataDirectory(), suffix, prefix);
+            : settings.value(SettingsSection, settingKeys::IndustryName, generation::kDefaultIndustrySuffix);
+    return FavouritesList(settings.programDataDirectory(), suffix, prefix);
 }
 
 int runFavourites(Invocation& invocation)

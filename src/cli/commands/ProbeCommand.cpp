@@ -13,7 +13,7 @@
 #include "online/SiteProbe.h"
 #include "online/UpdateCheck.h"
 #include "shell/ProductInfo.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 #include "text/ControlCharacters.h"
 
 namespace corvane::cli {
@@ -23,12 +23,12 @@ const char* const kLineOptions[3] = {"--line1", "--line2", "--line3"};
 
 // The lines as the program sees them, each replaced by its option when given.
 // The built-in service is started only when line 1 is left to it.
-ContentLines linesFor(const Invocation& invocation)
+ContentLines linesFor(const Invocation& invocation, const SettingsStore& settings)
 {
     ContentLines lines;
     for (int i = 0; i < 3; ++i) lines.urls[i] = invocation.value(kLineOptions[i], "\n");
     bool line1Given = lines.urls[0] != "\n";
-    ContentLines stored = readContentLines(line1Given ? std::string() : std::string("\n"));
+    ContentLines stored = readContentLines(settings, line1Given ? std::string() : std::string("\n"));
     for (int i = 0; i < 3; ++i)
         if (lines.urls[i] == "\n") lines.urls[i] = stored.urls[i];
     if (lines.urls[0] == "\n") lines.urls[0] = startLocalContentService();
@@ -62,11 +62,12 @@ int runProbe(Invocation& invocation)
 {
     if (!invocation.arguments().empty()) return invocation.usageError("probe takes no arguments");
     LocalServiceStopper stopper;
+    const SettingsStore settings;
     SiteProbe::Options options;
     options.useRememberedAddress = false;
     options.rememberChoice = false;
-    SiteProbe probe(linesFor(invocation), options);
-    ProbeDecision decision = probe.waitForDecision();
+    SiteProbe probe(linesFor(invocation, settings), options);
+    ProbeDecision decision = probe.decide();
     for (int line = 1; line <= 3; ++line) {
         LineProbeState state = probe.lineState(line);
         const std::string& url = probe.lines().urls[line - 1];
@@ -94,10 +95,12 @@ int runUpdateCheck(Invocation& invocation)
         versionText = fetchUrl(versionFileUrl(server));
         if (!isContentServerAnswer(versionText)) versionText.clear();
     } else {
+        SettingsStore settings;
         SiteProbe::Options options;
+        options.settings = &settings;  // the remembered line is asked first, as at a desktop start
         options.rememberChoice = false;
-        SiteProbe probe(linesFor(invocation), options);
-        versionText = probe.waitForDecision().versionText;
+        SiteProbe probe(linesFor(invocation, settings), options);
+        versionText = probe.decide().versionText;
     }
     VersionFileValues values = readVersionFile(versionText, ProductVersion);
     UpdateDecision decision = checkForUpdate(values.latestVersion, ProductVersion, true, false);

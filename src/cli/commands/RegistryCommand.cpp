@@ -9,6 +9,7 @@
 #include "content/RegistrySetting.h"
 #include "content/RegistryBackend.h"
 #include "content/RegistryImport.h"
+#include "shell/SettingsStore.h"
 #include "text/ControlCharacters.h"
 
 namespace corvane::cli {
@@ -64,7 +65,7 @@ int runStats(Invocation& invocation)
 {
     if (invocation.rawArguments().size() != 1) return invocation.usageError("stats takes no FILE");
     std::string address = invocation.rawValue("--db");
-    if (address.empty()) address = registryFileFromSettings();
+    if (address.empty()) address = registryFileFromSettings(SettingsStore());
     if (!isRegistryDatabaseAddress(address))
         return invocation.usageError("--db needs a database address postgresql://… (or the settings must name one)");
     const RegistryStats stats = registryStats(address);

@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "knowledge/CharacterTables.h"
+#include "naming/CommonWordList.h"
 #include "platform/PinyinService.h"
 #include "text/EmbeddedText.h"
 
 CORVANE_DECLARE_EMBEDDED(corvane_content_dictionary_unihan)
 CORVANE_DECLARE_EMBEDDED(corvane_content_kangxi_radicals)
+CORVANE_DECLARE_EMBEDDED(corvane_content_dictionary_forms)
 
 namespace corvane {
 namespace {
@@ -47,13 +49,37 @@ struct DictionaryData {
     std::vector<DictionaryEntry> entries;
     std::vector<int> entryOfPage;  // index into entries, -1 for pages without a row
     std::vector<KangxiRadical> radicals;
+    std::unordered_map<std::string_view, int> pageOfKey;
+    std::unordered_map<std::string_view, std::vector<std::string_view>> wordsOf;
 };
+
+constexpr std::size_t kWordsPerCharacter = 20;
+
+// The common vocabulary is listed most used first: each character keeps the first words holding it.
+void collectWords(DictionaryData& data)
+{
+    forEachLine(naming::commonWordList(), "\r\n", [&](std::string_view word) {
+        for (std::size_t at = 0; at + 1 < word.size(); at += 2) {
+            std::string_view character = word.substr(at, 2);
+            bool seen = false;  // 天天 is listed once under 天
+            for (std::size_t before = 0; before < at; before += 2) seen = seen || word.substr(before, 2) == character;
+            if (seen) continue;
+            auto& words = data.wordsOf[character];
+            if (words.size() < kWordsPerCharacter) words.push_back(word);
+        }
+    });
+}
 
 DictionaryData load()
 {
     DictionaryData data;
     // Unihan rows: a 2-byte key, "|", then ASCII fields; the gloss (last) may hold anything.
     std::unordered_map<std::string_view, std::string_view> unihanOf;
+    std::unordered_map<std::string_view, std::string_view> formsOf;
+    forEachLine(CORVANE_EMBEDDED_TEXT(corvane_content_dictionary_forms), "\n", [&](std::string_view line) {
+        if (line.size() < 3 || line[0] == '#' || line[2] != '|') return;
+        formsOf.emplace(line.substr(0, 2), line.substr(3));
+    });
     forEachLine(CORVANE_EMBEDDED_TEXT(corvane_content_dictionary_unihan), "\n", [&](std::string_view line) {
         if (line.size() < 3 || line[0] == '#' || line[2] != '|') return;
         unihanOf.emplace(line.substr(0, 2), line.substr(3));
@@ -76,6 +102,13 @@ DictionaryData load()
             entry.readings = takeField(rest);
             entry.gloss = rest;
         }
+        if (auto found = formsOf.find(entry.key); found != formsOf.end()) {
+            std::string_view rest = found->second;
+            entry.tonedReadings = takeField(rest);
+            entry.simplifiedForms = takeField(rest);
+            entry.traditionalForms = takeField(rest);
+            entry.variantForms = rest;
+        }
         data.entries.push_back(entry);
     });
 
@@ -85,7 +118,9 @@ DictionaryData load()
     for (std::size_t i = 0; i < data.entries.size(); ++i) {
         int& slot = data.entryOfPage[static_cast<std::size_t>(data.entries[i].page)];
         if (slot < 0) slot = static_cast<int>(i);
+        data.pageOfKey.emplace(data.entries[i].key, data.entries[i].page);
     }
+    collectWords(data);
 
     forEachLine(CORVANE_EMBEDDED_TEXT(corvane_content_kangxi_radicals), "\n", [&](std::string_view line) {
         if (line.empty() || line[0] == '#') return;
@@ -147,6 +182,42 @@ const KangxiRadical* radicalOf(const DictionaryEntry& entry)
     const auto& radicals = kangxiRadicals();
     if (entry.radical < 1 || entry.radical > static_cast<int>(radicals.size())) return nullptr;
     return &radicals[static_cast<std::size_t>(entry.radical - 1)];
+}
+
+const std::vector<std::string_view>& commonWordsOf(std::string_view key)
+{
+    static const std::vector<std::string_view> none;
+    auto found = data().wordsOf.find(key);
+    return found == data().wordsOf.end() ? none : found->second;
+}
+
+int pageOfKey(std::string_view key)
+{
+    auto found = data().pageOfKey.find(key);
+    return found == data().pageOfKey.end() ? 0 : found->second;
+}
+
+std::string tonelessReading(std::string_view toned)
+{
+    // The letters with tone marks GBK holds, each with the plain letter it stands for.
+    static constexpr std::pair<std::string_view, char> kMarked[] = {
+        {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+        {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+        {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'},
+        {"ü", 'v'}, {"ê", 'e'}, {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}};
+    std::string plain;
+    for (std::size_t at = 0; at < toned.size();) {
+        if (static_cast<unsigned char>(toned[at]) < 0x80) {
+            plain += toned[at++];
+            continue;
+        }
+        std::string_view letter = toned.substr(at, 2);
+        for (const auto& [marked, base] : kMarked) {
+            if (marked == letter) plain += base;
+        }
+        at += 2;
+    }
+    return plain;
 }
 
 int commonnessLevel(std::string_view key)

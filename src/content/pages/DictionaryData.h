@@ -2,7 +2,9 @@
 // What the dictionary pages know of each DictionaryIndex row: its key and page,
 // and the Unihan facts generated into data/content (Kangxi radical, strokes
 // outside it, total strokes, readings where our pinyin table has none, English
-// gloss). Built once on first use; read-only and shared by every thread after that.
+// gloss, readings with tone marks, simplified, traditional and variant forms),
+// and the common words holding it. Built once on first use; read-only and shared
+// by every thread after that.
 
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ struct DictionaryEntry {
     int totalStrokes = 0;        // Unihan's total strokes; 0 when unknown
     std::string_view readings;   // toneless readings separated by spaces, only where our table has none
     std::string_view gloss;      // Unihan's English definition, GBK; may be empty
+    std::string_view tonedReadings;     // with tone marks, separated by spaces, the common one first
+    std::string_view simplifiedForms;   // GBK characters one after another; may be empty
+    std::string_view traditionalForms;  // Unihan's traditional forms; may be empty
+    std::string_view variantForms;      // other variants; may be empty
 };
 
 struct KangxiRadical {
@@ -38,6 +44,14 @@ const std::vector<KangxiRadical>& kangxiRadicals();
 std::vector<std::string> readingsOf(const DictionaryEntry& entry, bool& fromUnihan);
 // The entry's Kangxi radical, or nullptr when Unihan gives none.
 const KangxiRadical* radicalOf(const DictionaryEntry& entry);
+
+// Up to 20 words of the common vocabulary holding the key, most used first (GBK).
+const std::vector<std::string_view>& commonWordsOf(std::string_view key);
+// The page of a GBK key, 0 when it has none.
+int pageOfKey(std::string_view key);
+
+// A reading with tone marks ("lè", GBK) as the program writes it toneless ("le", ü as v).
+std::string tonelessReading(std::string_view toned);
 
 // How common a character is, for the order inside an index heading: 0 for
 // GB2312 level 1 (the common characters), 1 for level 2, 2 for everything else.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -15,15 +16,16 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "evaluation/EvaluationReport.h"
 #include "evaluation/gui/EvaluationRun.h"
 #include "gui/AnchorLayout.h"
+#include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/Pictures.h"
 #include "gui/QtText.h"
 #include "knowledge/CharacterLookups.h"
 #include "online/PageAddresses.h"
-#include "shell/Settings.h"
 
 namespace corvane {
 namespace {
@@ -70,22 +72,30 @@ QUrl addressUrl(const std::string& address)
 
 }  // namespace
 
-EvaluationWindow::EvaluationWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+EvaluationWindow::EvaluationWindow(std::string programDirectory, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_programDirectory(std::move(programDirectory))
 {
     setObjectName(QStringLiteral("EvaluationWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(toQString(kCaption));
     registerPictures();
+    m_job = new BackgroundJob(this);
     buildControls();
 }
 
-EvaluationWindow::~EvaluationWindow()
+// A run still working finds from now on goes nowhere, and the window waits
+// for it, so nothing of the run outlives the window.
+EvaluationWindow::~EvaluationWindow() { m_job->stop(); }
+
+void EvaluationWindow::closeEvent(QCloseEvent* event)
 {
-    // A worker may still run: what it finds from now on goes nowhere, and the
-    // window waits for it, so nothing of the run outlives the window.
-    for (auto& run : m_runs) run->abandon();
-    m_runs.clear();
+    m_job->stop();
+    // A window shown again rates afresh.
+    m_evaluate->setEnabled(true);
+    QWidget::closeEvent(event);
 }
+
+bool EvaluationWindow::isEvaluating() const { return m_job->isRunning(); }
 
 void EvaluationWindow::buildControls()
 {
@@ -161,8 +171,11 @@ void EvaluationWindow::buildControls()
     connect(m_wholeName, &QRadioButton::clicked, this, [this] { chooseBareName(false); });
 }
 
-void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix)
+void EvaluationWindow::openWith(const std::string& prefix, const std::string& body, const std::string& suffix,
+                                const std::string& sourceHtml)
 {
+    m_sourceBody = cleanNameInput(body);
+    m_sourceHtml = sourceHtml;
     // Every opening rates a whole name first, whatever the window was last used for.
     m_wholeName->setChecked(true);
     m_prefix->show();
@@ -201,23 +214,16 @@ void EvaluationWindow::evaluateAsAsked()
 void EvaluationWindow::startEvaluation()
 {
     EvaluationInputs inputs{boxText(m_prefix), boxText(m_body), boxText(m_suffix), wholeNameChosen(),
-                            programDataDirectory() + std::string(kReportFileName)};
+                            m_programDirectory + std::string(kReportFileName), std::string()};
+    // The source belongs to the body it came with, not to one typed since.
+    if (cleanNameInput(inputs.body) == m_sourceBody) inputs.sourceHtml = m_sourceHtml;
     const std::string shown = inputs.wholeName ? inputs.prefix + inputs.body + inputs.suffix : inputs.body;
     setWindowTitle(toQString(std::string(kEvaluatingBefore) + shown + std::string(kEvaluatingAfter)));
     m_evaluate->setEnabled(false);
 
-    if (m_run) m_run->abandon();  // only the latest run shows
-    // Runs whose workers have ended are joined at once; an abandoned one still
-    // working stays until it ends or the window closes.
-    std::erase_if(m_runs, [](const std::unique_ptr<EvaluationRun>& run) { return run->done(); });
-    m_runs.push_back(std::make_unique<EvaluationRun>(this));
-    EvaluationRun* run = m_runs.back().get();
-    m_run = run;
-    run->start(std::move(inputs), [this, run](const EvaluationOutcome& outcome) {
-        if (m_run != run) return;
-        m_run = nullptr;
-        showOutcome(outcome);
-    });
+    // Only the latest run shows: starting cancels the one before.
+    m_job->start([inputs = std::move(inputs)](JobContext&) { return evaluateForWindow(inputs); },
+                 [this](const EvaluationOutcome& outcome) { showOutcome(outcome); });
 }
 
 void EvaluationWindow::showOutcome(const EvaluationOutcome& outcome)
@@ -225,6 +231,7 @@ void EvaluationWindow::showOutcome(const EvaluationOutcome& outcome)
     m_prefix->setText(toQString(outcome.cleanedPrefix));
     m_body->setText(toQString(outcome.cleanedBody));
     m_suffix->setText(toQString(outcome.cleanedSuffix));
+    writeReportFile(outcome);
     m_report->load(QUrl::fromLocalFile(QString::fromStdString(outcome.reportPath)));
     rebuildCharacterTabs(outcome);
     m_evaluate->setEnabled(true);
@@ -304,10 +311,10 @@ bool EvaluationWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 EvaluationWindow* openEvaluationWindow(const std::string& prefix, const std::string& body, const std::string& suffix,
-                                       QWidget* parent)
+                                       const std::string& programDirectory, QWidget* parent, const std::string& sourceHtml)
 {
-    if (!g_openWindow) g_openWindow = new EvaluationWindow(parent);
-    g_openWindow->openWith(prefix, body, suffix);
+    if (!g_openWindow) g_openWindow = new EvaluationWindow(programDirectory, parent);
+    g_openWindow->openWith(prefix, body, suffix, sourceHtml);
     return g_openWindow;
 }
 

@@ -1,16 +1,20 @@
 #include "generation/gui/GenerationController.h"
 
 #include <QMessageBox>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "generation/AutoModes.h"
+#include "generation/ClassicsMode.h"
 #include "generation/CombinationMode.h"
 #include "generation/ExclusionList.h"
 #include "generation/gui/CombinationWindow.h"
 #include "generation/GenerationTexts.h"
 #include "generation/ResultListActions.h"
 #include "generation/gui/ResultListModel.h"
+#include "gui/BackgroundJob.h"
 #include "gui/MessageBoxes.h"
 #include "gui/QtText.h"
 #include "platform/GbkConversion.h"
@@ -34,41 +38,57 @@ struct GenerationController::Update {
     std::string text;
     std::string resultBodies;
     std::string listNames;
+    std::unordered_map<std::string, ClassicSource> classicSources;
     std::string failure;  // why the run broke off, when it did
 };
 
-// Lives on the worker thread; turns the run's calls into updates for the window.
+// Lives on the worker thread; turns the run's calls into updates for the
+// window, sent as the job's reports. Rows and progress gather in a batch that
+// leaves as soon as the window has taken the one before, so a fast run sends
+// few large batches and a slow one shows every row at once.
 class GenerationController::WorkerFrontEnd : public RunFrontEnd {
 public:
-    explicit WorkerFrontEnd(GenerationController& controller) : m_controller(controller) {}
+    WorkerFrontEnd(GenerationController& controller, JobContext& context)
+        : m_controller(controller), m_context(context)
+    {
+    }
     void setRun(const GenerationRun* run) { m_run = run; }
 
-    void runStarting() override { post(Update::Kind::Starting); }
+    void runStarting() override { send(Update(Update::Kind::Starting)); }
     void fixedBoxesCleaned(const std::array<std::string, 4>& fixedChars) override
     {
         Update update(Update::Kind::FixedCleaned);
         update.fixedChars = fixedChars;
-        m_controller.post(std::move(update));
+        send(std::move(update));
     }
-    void regionPrefixCleaned(const std::string& text) override { postText(Update::Kind::PrefixCleaned, text); }
-    void industrySuffixCleaned(const std::string& text) override { postText(Update::Kind::SuffixCleaned, text); }
-    bool ask(const std::string& question) override { return m_controller.askFromWorker(question); }
-    void listReset() override { post(Update::Kind::Reset); }
+    void regionPrefixCleaned(const std::string& text) override { sendText(Update::Kind::PrefixCleaned, text); }
+    void industrySuffixCleaned(const std::string& text) override { sendText(Update::Kind::SuffixCleaned, text); }
+    bool ask(const std::string& question) override
+    {
+        // The window is up to date when it asks.
+        sendBatch();
+        return m_controller.askFromWorker(m_context, question);
+    }
+    void listReset() override { send(Update(Update::Kind::Reset)); }
     void progressChanged(int position) override
     {
-        m_controller.postToBatch([position](Update& batch) { batch.position = position; });
+        m_batch.position = position;
+        offerBatch();
     }
     void captionChanged(const std::string& caption) override
     {
-        m_controller.postToBatch([&caption](Update& batch) { batch.caption = caption; });
+        m_batch.caption = caption;
+        offerBatch();
     }
     void statusChanged(const std::string& text) override
     {
-        m_controller.postToBatch([&text](Update& batch) { batch.status = text; });
+        m_batch.status = text;
+        offerBatch();
     }
     void rowAdded(CandidateName&& row) override
     {
-        m_controller.postToBatch([&row](Update& batch) { batch.rows.push_back(std::move(row)); });
+        m_batch.rows.push_back(std::move(row));
+        offerBatch();
     }
     void runEnded() override
     {
@@ -76,8 +96,9 @@ public:
         if (m_run) {
             update.resultBodies = m_run->resultBodies;
             update.listNames = m_run->listNames;
+            update.classicSources = m_run->classicSources;
         }
-        m_controller.post(std::move(update));
+        send(std::move(update));
     }
 
     // The run broke off: it ends with what it has, and the user hears why.
@@ -85,26 +106,55 @@ public:
     {
         Update update(Update::Kind::Ended);
         update.failure = what.empty() ? std::string("unknown error") : what;
-        m_controller.post(std::move(update));
+        send(std::move(update));
     }
 
 private:
-    void post(Update::Kind kind) { m_controller.post(Update(kind)); }
-    void postText(Update::Kind kind, const std::string& text)
+    // Every other change follows the rows before it.
+    void send(Update&& update)
+    {
+        sendBatch();
+        report(std::move(update));
+    }
+    void sendText(Update::Kind kind, const std::string& text)
     {
         Update update(kind);
         update.text = text;
-        m_controller.post(std::move(update));
+        send(std::move(update));
+    }
+    void offerBatch()
+    {
+        if (m_batchesOnTheWay->load() == 0) sendBatch();
+    }
+    void sendBatch()
+    {
+        if (m_batch.rows.empty() && !m_batch.position && !m_batch.caption && !m_batch.status) return;
+        report(std::exchange(m_batch, Update{}));
+    }
+    void report(Update&& update)
+    {
+        const bool batch = update.kind == Update::Kind::Batch;
+        if (batch) ++*m_batchesOnTheWay;
+        auto shared = std::make_shared<Update>(std::move(update));
+        GenerationController* controller = &m_controller;
+        m_context.report([controller, shared, batch, onTheWay = m_batchesOnTheWay] {
+            if (batch) --*onTheWay;
+            controller->apply(*shared);
+        });
     }
 
     GenerationController& m_controller;
+    JobContext& m_context;
     const GenerationRun* m_run = nullptr;
+    Update m_batch;
+    std::shared_ptr<std::atomic<int>> m_batchesOnTheWay = std::make_shared<std::atomic<int>>(0);
 };
 
 GenerationController::GenerationController(std::string directory, QWidget* window)
     : QObject(window), m_directory(std::move(directory)), m_window(window), m_model(new ResultListModel(this)),
-      m_pools(&builtInPools())
+      m_pools(&builtInPools()), m_job(new BackgroundJob(this))
 {
+    m_job->setCancelHook([this] { wakeAskingWorker(); });
 }
 
 GenerationController::~GenerationController() { stop(); }
@@ -167,9 +217,8 @@ void GenerationController::startRun(GenerationRequest request, std::vector<std::
     request.exclusions = readExclusionList(m_directory);
     const std::uint64_t seed = m_seed ? *m_seed : SeededRandom::freshSeed();
     const GeneratorPools* pools = m_pools;
-    startWorker([this, request = std::move(request), characters = std::move(comboChars), seed, pools]() {
-        runOnWorker(request, characters, seed, *pools);
-    });
+    startWorker([this, request = std::move(request), characters = std::move(comboChars), seed, pools](
+                    JobContext& context) { runOnWorker(context, request, characters, seed, *pools); });
 }
 
 GenerationRequest GenerationController::currentInputs() const
@@ -180,41 +229,40 @@ GenerationRequest GenerationController::currentInputs() const
 bool GenerationController::rebuildResultList(std::vector<std::string> bodies)
 {
     if (m_running || m_combinationWindow || m_stopped) return false;
-    if (m_worker.joinable()) m_worker.join();
     emptyList();
     emit rebuildStarted();
     const GeneratorPools* pools = m_pools;
-    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools]() {
-        rebuildOnWorker(request, bodies, *pools);
+    startWorker([this, request = currentInputs(), bodies = std::move(bodies), pools,
+                 sources = m_classicSources](JobContext& context) {
+        rebuildOnWorker(context, request, bodies, *pools, sources);
     });
     return true;
 }
 
-void GenerationController::startWorker(std::function<void()> work)
+void GenerationController::startWorker(std::function<void(JobContext&)> work)
 {
-    if (m_worker.joinable()) m_worker.join();
-    {
-        std::lock_guard lock(m_updateMutex);
-        m_updates.clear();
-    }
-    m_cancel = false;
     m_running = true;
-    m_worker = std::thread(std::move(work));
+    m_job->start([work = std::move(work)](JobContext& context) -> JobStep {
+        work(context);
+        return nullptr;  // the run's end comes as its last report
+    });
 }
 
-void GenerationController::runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
-                                       std::uint64_t seed, const GeneratorPools& pools)
+void GenerationController::runOnWorker(JobContext& context, const GenerationRequest& request,
+                                       const std::vector<std::string>& characters, std::uint64_t seed,
+                                       const GeneratorPools& pools)
 {
-    WorkerFrontEnd frontEnd(*this);
+    WorkerFrontEnd frontEnd(*this, context);
     try {
         SeededRandom random(seed);
         GenerationRun run(request, frontEnd, random, pools);
-        run.cancel = &m_cancel;
+        run.cancel = context.cancelFlag();
         frontEnd.setRun(&run);
         switch (request.mode) {
         case GenerationMode::AutoOne: runAutoOne(run); break;
         case GenerationMode::AutoTwo: runAutoTwo(run); break;
         case GenerationMode::Combination: runCombination(run, characters); break;
+        case GenerationMode::Classics: runClassics(run); break;
         }
     } catch (const std::exception& error) {
         frontEnd.fail(error.what());
@@ -223,14 +271,16 @@ void GenerationController::runOnWorker(const GenerationRequest& request, const s
     }
 }
 
-void GenerationController::rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
-                                           const GeneratorPools& pools)
+void GenerationController::rebuildOnWorker(JobContext& context, const GenerationRequest& request,
+                                           const std::vector<std::string>& bodies, const GeneratorPools& pools,
+                                           const std::unordered_map<std::string, ClassicSource>& sources)
 {
-    WorkerFrontEnd frontEnd(*this);
+    WorkerFrontEnd frontEnd(*this, context);
     try {
         SeededRandom unused(0);
         GenerationRun run(request, frontEnd, unused, pools);
-        run.cancel = &m_cancel;
+        run.cancel = context.cancelFlag();
+        run.classicSources = sources;
         frontEnd.setRun(&run);
         corvane::rebuildResultList(run, bodies);
     } catch (const std::exception& error) {
@@ -244,90 +294,57 @@ void GenerationController::stop()
 {
     m_stopped = true;
     if (m_combinationWindow) m_combinationWindow->close();
-    {
-        std::lock_guard lock(m_questionMutex);
-        m_cancel = true;
+    if (m_questionBox) {
+        m_questionBox->disconnect(this);
+        m_questionBox->close();
     }
-    m_questionAnswered.notify_all();
-    if (m_worker.joinable()) m_worker.join();
-    std::lock_guard lock(m_updateMutex);
-    m_updates.clear();
+    // Cancels the run (waking a worker that waits for an answer) and joins it;
+    // nothing of the run arrives after this.
+    m_job->stop();
     m_running = false;
 }
 
-void GenerationController::post(Update&& update)
+bool GenerationController::askFromWorker(JobContext& context, const std::string& question)
 {
-    bool schedule;
     {
-        std::lock_guard lock(m_updateMutex);
-        m_updates.push_back(std::move(update));
-        schedule = !std::exchange(m_flushPosted, true);
+        std::lock_guard lock(m_questionMutex);
+        m_answer.reset();
     }
-    if (schedule) scheduleApply();
-}
-
-template <typename Change>
-void GenerationController::postToBatch(Change&& change)
-{
-    bool schedule;
-    {
-        std::lock_guard lock(m_updateMutex);
-        if (m_updates.empty() || m_updates.back().kind != Update::Kind::Batch) m_updates.push_back(Update{});
-        change(m_updates.back());
-        schedule = !std::exchange(m_flushPosted, true);
-    }
-    if (schedule) scheduleApply();
-}
-
-// One pending call at a time: whatever arrives before it runs joins the same flush.
-void GenerationController::scheduleApply()
-{
-    QMetaObject::invokeMethod(this, [this]() { applyUpdates(); }, Qt::QueuedConnection);
-}
-
-bool GenerationController::askFromWorker(const std::string& question)
-{
+    GenerationController* controller = this;
+    context.report([controller, question] { controller->answerQuestion(question); });
     std::unique_lock lock(m_questionMutex);
-    m_question = question;
-    m_answer.reset();
-    lock.unlock();
-    // Queued behind every update posted before it, so the window is up to date when it asks.
-    QMetaObject::invokeMethod(this, [this]() { answerQuestion(); }, Qt::QueuedConnection);
-    lock.lock();
-    m_questionAnswered.wait(lock, [this]() { return m_answer.has_value() || m_cancel.load(); });
+    m_questionAnswered.wait(lock, [&] { return m_answer.has_value() || context.cancelled(); });
     return m_answer.value_or(false);
 }
 
-void GenerationController::answerQuestion()
+// The box is modal but has no event loop of its own: its answer arrives as a signal.
+void GenerationController::answerQuestion(const std::string& question)
 {
-    std::string question;
+    auto* box = new QMessageBox(QMessageBox::Question, toQString(QuestionTitle), toQString(question),
+                                QMessageBox::Yes | QMessageBox::No, m_window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    m_questionBox = box;
+    connect(box, &QMessageBox::finished, this,
+            [this, box] { takeAnswer(box->standardButton(box->clickedButton()) == QMessageBox::Yes); });
+    box->show();
+}
+
+void GenerationController::takeAnswer(bool yes)
+{
     {
         std::lock_guard lock(m_questionMutex);
-        if (m_cancel) return;
-        question = m_question;
-    }
-    QPointer<GenerationController> self(this);
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, toQString(QuestionTitle),
-                                                toQString(question), QMessageBox::Yes | QMessageBox::No, m_window);
-    int answer = box->exec();
-    delete box.data();
-    if (!self) return;
-    {
-        std::lock_guard lock(m_questionMutex);
-        m_answer = answer == QMessageBox::Yes;
+        m_answer = yes;
     }
     m_questionAnswered.notify_all();
 }
 
-void GenerationController::applyUpdates()
+// The cancel flag is set before this runs; taking the lock means a worker
+// between its check of the flag and its wait is waiting by now.
+void GenerationController::wakeAskingWorker()
 {
-    std::vector<Update> updates;
-    {
-        std::lock_guard lock(m_updateMutex);
-        updates.swap(m_updates);
-        m_flushPosted = false;
-    }
-    for (Update& update : updates) apply(update);
+    { std::lock_guard lock(m_questionMutex); }
+    m_questionAnswered.notify_all();
 }
 
 void GenerationController::apply(Update& update)
@@ -358,11 +375,11 @@ void GenerationController::apply(Update& update)
         if (update.status) emit statusChanged(toQString(*update.status));
         break;
     case Update::Kind::Ended:
-        if (m_worker.joinable()) m_worker.join();
         m_running = false;
         if (update.failure.empty()) {
             m_resultBodies = std::move(update.resultBodies);
             m_listNames = std::move(update.listNames);
+            m_classicSources = std::move(update.classicSources);
         }
         emit runFinished();
         if (!update.failure.empty())

@@ -1,8 +1,9 @@
 #pragma once
 // Drives a generation run for the window that owns the inputs: the mode
-// dispatch, the combination window, and a worker thread whose progress, rows
-// and questions come back to the window's thread in order. Rows arrive in
-// batches; questions are asked on the window's thread while the worker waits.
+// dispatch, the combination window, and a background job whose progress, rows
+// and questions come back to the window's thread in order, by queued signals.
+// Rows arrive in batches; questions are asked on the window's thread while the
+// worker waits.
 //
 // The controller knows no window's controls: it reports what happens through
 // its signals, and the window that owns the buttons decides what they show.
@@ -10,23 +11,25 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "generation/GenerationRun.h"
 #include "generation/gui/CombinationWindow.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace corvane {
 
+class BackgroundJob;
+class JobContext;
 class ResultListModel;
 
 class GenerationController : public QObject {
@@ -42,6 +45,12 @@ public:
     const std::string& resultBodies() const { return m_resultBodies; }
     const std::string& listNames() const { return m_listNames; }
     bool isRunning() const { return m_running; }
+    // The classics source of a body of the last run, or none.
+    std::optional<ClassicSource> classicSourceOf(const std::string& body) const
+    {
+        auto found = m_classicSources.find(body);
+        return found == m_classicSources.end() ? std::nullopt : std::optional<ClassicSource>(found->second);
+    }
     // The combination window while it is open, else null.
     CombinationWindow* combinationWindow() const { return m_combinationWindow; }
 
@@ -93,23 +102,20 @@ private:
     void emptyList();
     void openCombinationWindow(const GenerationRequest& request);
     void startRun(GenerationRequest request, std::vector<std::string> comboChars);
-    void startWorker(std::function<void()> work);
-    void runOnWorker(const GenerationRequest& request, const std::vector<std::string>& characters,
-                     std::uint64_t seed, const GeneratorPools& pools);
-    void rebuildOnWorker(const GenerationRequest& request, const std::vector<std::string>& bodies,
-                         const GeneratorPools& pools);
+    void startWorker(std::function<void(JobContext&)> work);
+    void runOnWorker(JobContext& context, const GenerationRequest& request,
+                     const std::vector<std::string>& characters, std::uint64_t seed, const GeneratorPools& pools);
+    void rebuildOnWorker(JobContext& context, const GenerationRequest& request,
+                         const std::vector<std::string>& bodies, const GeneratorPools& pools,
+                         const std::unordered_map<std::string, ClassicSource>& sources);
 
-    // Worker side.
-    void post(Update&& update);
-    // Rows and progress go into the last pending batch while there is one.
-    template <typename Change>
-    void postToBatch(Change&& change);
-    void scheduleApply();
-    bool askFromWorker(const std::string& question);
+    // Worker side: waits for the window's answer, or for the run's end.
+    bool askFromWorker(JobContext& context, const std::string& question);
     // Window side.
-    void applyUpdates();
     void apply(Update& update);
-    void answerQuestion();
+    void answerQuestion(const std::string& question);
+    void takeAnswer(bool yes);
+    void wakeAskingWorker();
 
     std::string m_directory;
     QWidget* m_window;
@@ -117,22 +123,20 @@ private:
     QPointer<CombinationWindow> m_combinationWindow;
     std::string m_resultBodies;
     std::string m_listNames;
+    // The sources of the last run's classics rows, kept for the rebuild after filtering.
+    std::unordered_map<std::string, ClassicSource> m_classicSources;
     bool m_running = false;
     bool m_stopped = false;
     std::optional<std::uint64_t> m_seed;
     const GeneratorPools* m_pools;
     std::function<GenerationRequest()> m_inputReader;
 
-    std::thread m_worker;
-    std::atomic<bool> m_cancel{false};
+    BackgroundJob* m_job;
+    QPointer<QMessageBox> m_questionBox;
 
-    std::mutex m_updateMutex;
-    std::vector<Update> m_updates;
-    bool m_flushPosted = false;
-
+    // The worker's question waits here for the answer (or the run's cancel flag).
     std::mutex m_questionMutex;
     std::condition_variable m_questionAnswered;
-    std::string m_question;
     std::optional<bool> m_answer;
 };
 

@@ -36,7 +36,10 @@ ResultListMenu::ResultListMenu(QTableView& list, GenerationController& controlle
             [this] { openEvaluationFromRow(BodySource::GeneratedBody); });
     if (QItemSelectionModel* selection = m_list.selectionModel())
         connect(selection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-            if (current.isValid()) emit statusTextChanged(toQString(generation::kResultListHint));
+            if (!current.isValid()) return;
+            // A classics row tells where its body stands; the others, what the list offers.
+            const QString source = current.data(ResultListModel::SourceNoteRole).toString();
+            emit statusTextChanged(source.isEmpty() ? toQString(generation::kResultListHint) : source);
         });
 }
 
@@ -171,7 +174,9 @@ void ResultListMenu::addToFavourites()
 void ResultListMenu::exportAllNames()
 {
     bool written = false;
-    const QString path = QString::fromStdString(exportAllNamesFile(m_directory, m_controller.listNames(), &written));
+    // The names in the order the list shows them, as the user sorted it.
+    const std::string names = m_controller.model()->shownLines(FullNameColumn);
+    const QString path = QString::fromStdString(exportAllNamesFile(m_directory, names, &written));
     if (!written) {
         showNotice(&m_list, toGbk(QStringLiteral("没有导出：无法写入 ") + path));
         return;

@@ -48,6 +48,7 @@ public:
     void openDuplicateQuery();
     void takeFixedChar(int box);  // 1 to 4
     void addToFavourites();
+    // Every full name of the list, in the order shown, into the export file.
     void exportAllNames();
 
     // The search engine's result page for a full name, the name percent-encoded as UTF-8.

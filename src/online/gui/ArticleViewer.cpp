@@ -1,23 +1,23 @@
 #include "online/gui/ArticleViewer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
-#include <QThread>
 #include <QTreeWidget>
 #include <QWebEngineView>
-#include <memory>
 
 #include "content/pages/ArticlePages.h"
 #include "gui/AnchorLayout.h"
+#include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "shell/ProductInfo.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 namespace {
@@ -37,12 +37,6 @@ constexpr int kListWidth = 390;  // the longest title and its file side by side
 constexpr int kGap = 4;
 constexpr int kColumnGap = 12;
 
-ArticleViewerRequest& request()
-{
-    static ArticleViewerRequest present;
-    return present;
-}
-
 QPointer<ArticleViewer>& openViewer()
 {
     static QPointer<ArticleViewer> viewer;
@@ -51,10 +45,8 @@ QPointer<ArticleViewer>& openViewer()
 
 }  // namespace
 
-void setArticleViewerRequest(ArticleViewerRequest next) { request() = std::move(next); }
-const ArticleViewerRequest& articleViewerRequest() { return request(); }
-
-ArticleViewer::ArticleViewer(QWidget* parent) : QMainWindow(parent, Qt::Window), m_request(articleViewerRequest())
+ArticleViewer::ArticleViewer(ArticleViewerRequest request, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_request(std::move(request)), m_settings(settings)
 {
     setObjectName(QStringLiteral("ArticleViewer"));
     setWindowTitle(toQString(kDesignCaption));
@@ -94,14 +86,20 @@ ArticleViewer::ArticleViewer(QWidget* parent) : QMainWindow(parent, Qt::Window),
     });
 
     if (!m_request.title.empty()) setWindowTitle(toQString(m_request.title));
+    m_filler = new BackgroundJob(this);
     startFilling();
 }
 
-ArticleViewer::~ArticleViewer()
+// The worker reads only the table; joining keeps it from outliving the window.
+ArticleViewer::~ArticleViewer() { m_filler->stop(); }
+
+void ArticleViewer::closeEvent(QCloseEvent* event)
 {
-    // The worker reads only its own copy of the table; waiting keeps it from outliving the window.
-    if (m_filler) m_filler->wait();
+    m_filler->stop();
+    QMainWindow::closeEvent(event);
 }
+
+bool ArticleViewer::isFilling() const { return m_filler->isRunning(); }
 
 QUrl ArticleViewer::articleUrl(const QString& file) const
 {
@@ -116,15 +114,16 @@ void ArticleViewer::startFilling()
 {
     m_list->setEnabled(false);
     m_status->setText(toQString(kFilling));
-    auto rows = std::make_shared<std::vector<Row>>();
-    QThread* worker = QThread::create([rows, table = m_request.table] {
-        for (const ArticleIndexRow& row : articleIndexRows(table))
-            rows->push_back({toQString(row.title), toQString(row.file)});
-    });
-    m_filler = worker;
-    connect(worker, &QThread::finished, this, [this, rows] { takeRows(*rows); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    m_filler->start(
+        [table = m_request.table](JobContext& context) {
+            std::vector<Row> rows;
+            for (const ArticleIndexRow& row : articleIndexRows(table)) {
+                if (context.cancelled()) break;
+                rows.push_back({toQString(row.title), toQString(row.file)});
+            }
+            return rows;
+        },
+        [this](const std::vector<Row>& rows) { takeRows(rows); });
 }
 
 void ArticleViewer::takeRows(const std::vector<Row>& rows)
@@ -146,7 +145,7 @@ void ArticleViewer::takeRows(const std::vector<Row>& rows)
     m_status->setText(toQString(kArticleCount).arg(m_list->topLevelItemCount()));
 
     // A remembered row beyond the list selects nothing; the page stays empty.
-    const int row = readSettingIndex(SettingsSection, m_request.title, 0);
+    const int row = m_settings.index(SettingsSection, m_request.title, 0);
     if (QTreeWidgetItem* item = row >= 0 ? m_list->topLevelItem(row) : nullptr) {
         m_list->setCurrentItem(item);
         m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
@@ -158,15 +157,15 @@ void ArticleViewer::showSelectedArticle(QTreeWidgetItem* selected)
 {
     if (!selected) return;
     m_view->setUrl(articleUrl(selected->text(1)));
-    writeSettingIndex(SettingsSection, m_request.title, m_list->indexOfTopLevelItem(selected));
+    m_settings.writeIndex(SettingsSection, m_request.title, m_list->indexOfTopLevelItem(selected));
 }
 
-ArticleViewer* openArticleViewer(QWidget* parent)
+ArticleViewer* openArticleViewer(SettingsStore& settings, QWidget* parent)
 {
-    setArticleViewerRequest({std::string(kNamingArticlesTitle), articleIndex(), std::string(kNamingArticlesFolder)});
     QPointer<ArticleViewer>& viewer = openViewer();
     if (!viewer) {
-        viewer = new ArticleViewer(parent);
+        viewer = new ArticleViewer(
+            {std::string(kNamingArticlesTitle), articleIndex(), std::string(kNamingArticlesFolder)}, settings, parent);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         showMaximisedWindow(*viewer);
     }

@@ -5,8 +5,6 @@
 // file under the viewer's title and selected again at the next opening.
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QThread>
 #include <QUrl>
 #include <string>
 #include <string_view>
@@ -19,21 +17,21 @@ class QWebEngineView;
 
 namespace corvane {
 
-// What the next ArticleViewer shows; one for the whole run.
+class BackgroundJob;
+class SettingsStore;
+
+// What an ArticleViewer shows.
 struct ArticleViewerRequest {
     std::string title;  // GBK: the caption and the settings key of the remembered row
     std::string_view table;  // GBK "title|file" lines ended by CR LF; must outlive the window
     std::string folder;  // the server folder of the pages, e.g. "page_Gs"
 };
 
-void setArticleViewerRequest(ArticleViewerRequest request);
-const ArticleViewerRequest& articleViewerRequest();
-
 class ArticleViewer : public QMainWindow {
     Q_OBJECT
 public:
-    // Shows the present viewer request.
-    explicit ArticleViewer(QWidget* parent = nullptr);
+    // `settings` keeps the remembered row and must outlive the window.
+    ArticleViewer(ArticleViewerRequest request, SettingsStore& settings, QWidget* parent = nullptr);
     ~ArticleViewer() override;
 
     QTreeWidget* articleList() const { return m_list; }
@@ -41,9 +39,15 @@ public:
     // The page address of a row's file.
     QUrl articleUrl(const QString& file) const;
 
+    // The list is being filled.
+    bool isFilling() const;
+
 signals:
     // The list is complete and the remembered row is selected (when it exists).
     void listFilled();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Row {
@@ -54,16 +58,17 @@ private:
     void takeRows(const std::vector<Row>& rows);
     void showSelectedArticle(QTreeWidgetItem* selected);
 
-    ArticleViewerRequest m_request;
+    const ArticleViewerRequest m_request;
+    SettingsStore& m_settings;
     QTreeWidget* m_list = nullptr;
     QWebEngineView* m_view = nullptr;
     QLabel* m_status = nullptr;
-    QPointer<QThread> m_filler;  // splits the table while the list fills; waited for on close
+    BackgroundJob* m_filler = nullptr;  // splits the table while the list fills; joined on close
 };
 
-// Sets the viewer request of the naming articles (title "取名知识", the embedded
-// ArticleIndex, folder "page_Gs") and opens the viewer, or brings the open one to
-// the front. The window deletes itself on close.
-ArticleViewer* openArticleViewer(QWidget* parent = nullptr);
+// Opens the viewer of the naming articles (title "取名知识", the embedded
+// ArticleIndex, folder "page_Gs"), or brings the open one to the front. The
+// window deletes itself on close.
+ArticleViewer* openArticleViewer(SettingsStore& settings, QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -10,7 +10,6 @@
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "knowledge/CharacterLookups.h"
-#include "online/DictionaryChar.h"
 #include "online/PageAddresses.h"
 #include "online/gui/WebWindowFrame.h"
 
@@ -57,9 +56,8 @@ DictionaryWindow::DictionaryWindow(QWidget* parent) : QMainWindow(parent)
     connect(toolbar->addAction(toQString(kClose)), &QAction::triggered, this, &QWidget::close);
 }
 
-void DictionaryWindow::showRequestedCharacter()
+void DictionaryWindow::showCharacter(const std::string& character)
 {
-    const std::string character = dictionaryChar();
     setWindowTitle(toQString(kCaption));
     if (character.empty()) {
         m_view->load(contentUrl(dictionaryPinyinIndexAddress()));
@@ -87,18 +85,12 @@ void DictionaryWindow::searchCharacter()
     else m_view->load(contentUrl(dictionaryPageAddress(page)));
 }
 
-DictionaryWindow* openDictionaryWindow(QWidget* parent)
+DictionaryWindow* openDictionaryWindow(const std::string& gbkCharacter, QWidget* parent)
 {
     if (!g_openWindow) g_openWindow = new DictionaryWindow(parent);
-    g_openWindow->showRequestedCharacter();
+    g_openWindow->showCharacter(gbkCharacter);
     showMaximisedWindow(*g_openWindow);
     return g_openWindow;
-}
-
-DictionaryWindow* openDictionaryFor(const std::string& gbkCharacter, QWidget* parent)
-{
-    setDictionaryChar(gbkCharacter);
-    return openDictionaryWindow(parent);
 }
 
 }  // namespace corvane

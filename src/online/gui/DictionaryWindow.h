@@ -4,6 +4,7 @@
 // character) with a search over the program's own dictionary index.
 
 #include <QMainWindow>
+#include <string>
 
 class QWebEngineView;
 
@@ -16,9 +17,9 @@ public:
 
     QWebEngineView* view() const { return m_view; }
 
-    // Opening: the page of dictionaryChar(), the not-found caption when it has
+    // Opening: the page of the GBK character, the not-found caption when it has
     // none, the pinyin index when it is empty.
-    void showRequestedCharacter();
+    void showCharacter(const std::string& gbkCharacter);
     // "汉字检索": asks for a character and shows its page.
     void searchCharacter();
 
@@ -26,9 +27,8 @@ private:
     QWebEngineView* m_view = nullptr;
 };
 
-// Opens the window on dictionaryChar(), or shows it again in the one already open.
-DictionaryWindow* openDictionaryWindow(QWidget* parent = nullptr);
-// A dictionary link: remembers `gbkCharacter` as dictionaryChar(), then opens.
-DictionaryWindow* openDictionaryFor(const std::string& gbkCharacter, QWidget* parent = nullptr);
+// Opens the window on `gbkCharacter` ("" for the pinyin index), or shows it in
+// the one already open.
+DictionaryWindow* openDictionaryWindow(const std::string& gbkCharacter, QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/BackgroundJob.h"
 #include "gui/QtText.h"
 #include "online/ContentBase.h"
 #include "online/DuplicateQueryRequest.h"
@@ -49,13 +50,6 @@ std::function<void(const std::string&)>& registryFileChooser()
 {
     static std::function<void(const std::string&)> choose;
     return choose;
-}
-
-// The program-wide pre-fill of the next opening.
-QString& prefill()
-{
-    static QString text;
-    return text;
 }
 
 // The box shows lines; the program's texts end theirs with CR LF.
@@ -101,6 +95,8 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
     m_spacingTimer->setObjectName(QStringLiteral("spacingTimer"));
     m_spacingTimer->setSingleShot(true);
     m_spacingTimer->setInterval(kQuerySpacingMs);
+    m_query = new BackgroundJob(this);
+    m_stateQuery = new BackgroundJob(this);
 
     auto* query = new QHBoxLayout;
     query->addWidget(m_input, 1);
@@ -133,26 +129,20 @@ DuplicateQueryWindow::DuplicateQueryWindow(QWidget* parent) : QWidget(parent, Qt
 
 DuplicateQueryWindow::~DuplicateQueryWindow()
 {
-    stopWorker();
-    stopStateWorker();
+    m_query->stop();
+    m_stateQuery->stop();
 }
 
 void DuplicateQueryWindow::refreshRegistryState()
 {
-    stopStateWorker();
-    m_stateCancelled = false;
-    m_stateWorker = std::thread([this, address = registryStateAddress(contentBase())] {
-        std::string answer = fetchUrl(address, {}, &m_stateCancelled);
-        if (m_stateCancelled.load()) return;
-        // Queued to the window's thread; the window joins this thread before it is destroyed.
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showRegistryState(answer); },
-                                  Qt::QueuedConnection);
-    });
+    // A new question cancels the one before; the answer comes back only while the window stands.
+    m_stateQuery->start([address = registryStateAddress(contentBase())](
+                            JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                        [this](const std::string& answer) { showRegistryState(answer); });
 }
 
 void DuplicateQueryWindow::showRegistryState(const std::string& answerGbk)
 {
-    stopStateWorker();
     const RegistryStatus status = readRegistryStatus(answerGbk);
     // A server that does not say (an older one, or none answering) leaves the line out.
     m_registryState->setVisible(!status.state.empty());
@@ -169,13 +159,6 @@ void DuplicateQueryWindow::chooseRegistryFile()
     if (file.isEmpty() || !registryFileChooser()) return;
     registryFileChooser()(file.toStdString());
     refreshRegistryState();
-}
-
-void DuplicateQueryWindow::stopStateWorker()
-{
-    if (!m_stateWorker.joinable()) return;
-    m_stateCancelled = true;
-    m_stateWorker.join();
 }
 
 void DuplicateQueryWindow::takePrefill(const QString& text)
@@ -219,20 +202,13 @@ void DuplicateQueryWindow::runDuplicateQuery()
         return;
     }
 
-    stopWorker();  // the last one has delivered its answer already
-    m_cancelled = false;
-    m_worker = std::thread([this, address = duplicateQueryAddress(contentBase(), key)] {
-        std::string answer = fetchUrl(address, {}, &m_cancelled);
-        if (m_cancelled.load()) return;
-        // Queued to the window's thread; the window joins this thread before it is destroyed.
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { showAnswer(answer); },
-                                  Qt::QueuedConnection);
-    });
+    m_query->start([address = duplicateQueryAddress(contentBase(), key)](
+                       JobContext& context) { return fetchUrl(address, {}, context.cancelFlag()); },
+                   [this](const std::string& answer) { showAnswer(answer); });
 }
 
 void DuplicateQueryWindow::showAnswer(const std::string& answerGbk)
 {
-    stopWorker();
     QPalette palette = m_result->palette();
     palette.setColor(QPalette::Text, Qt::black);
     m_result->setPalette(palette);
@@ -251,17 +227,13 @@ void DuplicateQueryWindow::endQuery()
     setWindowTitle(toQString(kTitle));
 }
 
-void DuplicateQueryWindow::stopWorker()
-{
-    if (!m_worker.joinable()) return;
-    m_cancelled = true;
-    m_worker.join();
-}
-
 void DuplicateQueryWindow::closeEvent(QCloseEvent* event)
 {
     m_spacingTimer->stop();
     m_busy = false;
+    m_query->stop();
+    m_stateQuery->stop();
+    endQuery();
     QWidget::closeEvent(event);
 }
 
@@ -274,8 +246,6 @@ bool DuplicateQueryWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString duplicateQueryPrefill() { return prefill(); }
-
 void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
 {
     registryFileChooser() = std::move(choose);
@@ -283,7 +253,8 @@ void setRegistryFileChooser(std::function<void(const std::string& path)> choose)
 
 namespace {
 
-DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
+// `prefill` ("" for none) goes into the box.
+DuplicateQueryWindow* showDuplicateQueryWindow(const QString& prefill, QWidget* parent)
 {
     // A closed window may still await its deletion: open a new one then.
     static QPointer<DuplicateQueryWindow> open;
@@ -294,7 +265,7 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
     open->show();
     open->raise();
     open->activateWindow();
-    open->takePrefill(prefill());
+    open->takePrefill(prefill);
     return open;
 }
 
@@ -302,14 +273,12 @@ DuplicateQueryWindow* showDuplicateQueryWindow(QWidget* parent)
 
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent)
 {
-    prefill() = body;
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(body, parent);
 }
 
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent)
 {
-    prefill().clear();
-    return showDuplicateQueryWindow(parent);
+    return showDuplicateQueryWindow(QString(), parent);
 }
 
 }  // namespace corvane

@@ -5,21 +5,19 @@
 // Queries are at least 3 seconds apart, whatever the answer time: a click
 // within 3 seconds of the last query only gets a message. The text is cleaned
 // of digits, letters and marks before it is sent, and the cleaned text stays
-// in the box. The request runs on a worker thread, so the window stays live
-// while it waits; a window closed meanwhile cancels the transfer (its
-// destruction waits up to about a second for that) and never hears of it.
+// in the box. The request runs on the window's background job, so the window
+// stays live while it waits; a window closed meanwhile cancels the transfer
+// (closing waits up to about a second for that) and never hears of it.
 //
 // Above the box it says which company registry the content server answers
-// from and how many names it holds, asked when the window opens. When the
-// server has none (or refused the file), a button lets the user choose a
-// registry file for the program's own service (setRegistryFileChooser).
+// from and how many names it holds, asked when the window opens (on a second
+// job). When the server has none (or refused the file), a button lets the user
+// choose a registry file for the program's own service (setRegistryFileChooser).
 
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +27,8 @@ class QStatusBar;
 class QTimer;
 
 namespace corvane {
+
+class BackgroundJob;
 
 class DuplicateQueryWindow : public QWidget {
     Q_OBJECT
@@ -65,8 +65,6 @@ private:
     void showAnswer(const std::string& answerGbk);
     void showRegistryState(const std::string& answerGbk);
     void endQuery();
-    void stopWorker();
-    void stopStateWorker();
 
     QLabel* m_intro = nullptr;
     QLabel* m_registryState = nullptr;
@@ -78,11 +76,8 @@ private:
     QStatusBar* m_statusBar = nullptr;
     QTimer* m_spacingTimer = nullptr;
     bool m_busy = false;
-
-    std::thread m_worker;
-    std::atomic<bool> m_cancelled{false};
-    std::thread m_stateWorker;
-    std::atomic<bool> m_stateCancelled{false};
+    BackgroundJob* m_query = nullptr;
+    BackgroundJob* m_stateQuery = nullptr;
 };
 
 // What the button "选择公司名录文件…" does with the chosen file (a UTF-8
@@ -90,15 +85,11 @@ private:
 // service. Without a chooser the button is never shown.
 void setRegistryFileChooser(std::function<void(const std::string& path)> choose);
 
-// The pre-fill of the next opening ("" for none): the right-click item of the
-// result list sets a row's body, the toolbar button clears it.
-QString duplicateQueryPrefill();
-
 // The right-click item: opens the window (or brings the open one to the front)
-// with `body` as the pre-fill. It deletes itself on close.
+// with the row's `body` in the box. It deletes itself on close.
 DuplicateQueryWindow* openDuplicateQuery(const QString& body, QWidget* parent = nullptr);
-// The toolbar button: clears the pre-fill, then opens the window; a new window
-// starts empty, an open one keeps its text.
+// The toolbar button: opens the window without a pre-fill; a new window starts
+// empty, an open one keeps its text.
 DuplicateQueryWindow* openDuplicateQueryFromToolbar(QWidget* parent = nullptr);
 
 }  // namespace corvane

@@ -18,8 +18,12 @@ QString messageText(std::string_view gbk) { return toQString(gbk).replace(QStrin
 
 }  // namespace
 
-LineMenu::LineMenu(ContentLines lines, QWidget* dialogParent)
-    : QObject(dialogParent), m_lines(std::move(lines)), m_dialogParent(dialogParent), m_menu(new QMenu(toQString(kLineMenuTitle), dialogParent))
+LineMenu::LineMenu(ContentLines lines, SettingsStore& settings, QWidget* dialogParent)
+    : QObject(dialogParent),
+      m_lines(std::move(lines)),
+      m_settings(settings),
+      m_dialogParent(dialogParent),
+      m_menu(new QMenu(toQString(kLineMenuTitle), dialogParent))
 {
     setObjectName(QStringLiteral("lineMenu"));
     for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -65,7 +69,7 @@ void LineMenu::choose(LineMenuItem item)
 {
     if (!action(item)->isEnabled()) return;
     checkOnly(item);
-    chooseLineMenuItem(item, m_lines);
+    chooseLineMenuItem(m_settings, item, m_lines);
     QMessageBox::information(m_dialogParent, toQString(kLineChangedTitle), messageText(kLineChangedMessage));
 }
 

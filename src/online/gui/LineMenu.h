@@ -18,11 +18,14 @@ class QWidget;
 
 namespace corvane {
 
+class SettingsStore;
+
 class LineMenu : public QObject {
     Q_OBJECT
 public:
-    // `dialogParent` owns this object, its menu and its message boxes.
-    LineMenu(ContentLines lines, QWidget* dialogParent);
+    // `dialogParent` owns this object, its menu and its message boxes; a click
+    // saves the remembered line in `settings`.
+    LineMenu(ContentLines lines, SettingsStore& settings, QWidget* dialogParent);
     ~LineMenu() override;
 
     QMenu* menu() const { return m_menu; }
@@ -44,6 +47,7 @@ private:
     void explain();
 
     ContentLines m_lines;
+    SettingsStore& m_settings;
     QWidget* m_dialogParent;
     QMenu* m_menu;
     std::array<QAction*, 4> m_items{};

@@ -1,63 +1,50 @@
 #include "online/gui/StartUpProbe.h"
 
-#include <QThread>
-#include <QTimer>
-
+#include "gui/BackgroundJob.h"
 #include "shell/ProductInfo.h"
 
 namespace corvane {
-namespace {
 
-constexpr int kPollMilliseconds = 10;
-
-}  // namespace
-
-StartUpProbe::StartUpProbe(ContentLines lines, QObject* parent)
-    : QObject(parent), m_lines(std::move(lines)), m_timer(new QTimer(this))
+StartUpProbe::StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_lines(std::move(lines)), m_settings(settings), m_job(new BackgroundJob(this))
 {
     setObjectName(QStringLiteral("startUpProbe"));
-    m_timer->setInterval(kPollMilliseconds);
-    connect(m_timer, &QTimer::timeout, this, &StartUpProbe::pollProbe);
 }
 
-StartUpProbe::~StartUpProbe()
-{
-    if (m_reader) {
-        m_reader->wait();
-        delete m_reader;
-    }
-}
+// The job reads the probe: it ends before the probe goes.
+StartUpProbe::~StartUpProbe() { m_job->stop(); }
+
+void StartUpProbe::stop() { m_job->stop(); }
 
 void StartUpProbe::start()
 {
     if (m_probe) return;
-    m_probe = std::make_unique<SiteProbe>(m_lines);
-    m_probe->start();
-    m_timer->start();
+    SiteProbe::Options options;
+    options.settings = &m_settings;
+    m_probe = std::make_unique<SiteProbe>(m_lines, options);
+    SiteProbe* probe = m_probe.get();
+    m_job->start(
+        [this, probe](JobContext& context) {
+            const ProbeDecision decision = probe->probeLines(context.cancelFlag());
+            context.report([this, decision] { takeDecision(decision); });
+            VersionFileValues values;
+            if (context.cancelled()) return values;
+            values = readVersionFile(decision.versionText, ProductVersion);
+            publishStrokeCorrections(values);
+            return values;
+        },
+        [this](VersionFileValues values) {
+            m_values = std::move(values);
+            m_versionFileRead = true;
+            emit versionFileRead();
+        });
 }
 
-void StartUpProbe::pollProbe()
+void StartUpProbe::takeDecision(const ProbeDecision& decision)
 {
-    std::optional<ProbeDecision> decision = m_probe->poll();
-    if (!decision) return;
-    m_timer->stop();
-    m_decision = std::move(decision);
-    emit lineDecided(m_decision->lineNumber);
-    readVersionText();
-}
-
-void StartUpProbe::readVersionText()
-{
-    m_reader = QThread::create([this, text = m_decision->versionText] {
-        m_readValues = readVersionFile(text, ProductVersion);
-        publishStrokeCorrections(m_readValues);
-    });
-    connect(m_reader, &QThread::finished, this, [this] {
-        m_values = std::move(m_readValues);
-        m_versionFileRead = true;
-        emit versionFileRead();
-    });
-    m_reader->start();
+    m_probe->keepDecision(decision);
+    m_decision = decision;
+    emit lineDecided(decision.lineNumber);
 }
 
 }  // namespace corvane

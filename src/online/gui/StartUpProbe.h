@@ -1,9 +1,9 @@
 #pragma once
-// The content-server line probe of a desktop start: the probe works on its own
-// thread and a 10 ms timer asks it for its decision, so the window never waits.
-// Once decided, the version text is read (and its stroke corrections
-// published) on a thread of its own; then versionFileRead() lets the update
-// check run on the window's thread.
+// The content-server line probe of a desktop start, on a background job so the
+// window never waits: the job probes the lines, hands the decision to the
+// window's thread (lineDecided), then reads the version text and publishes its
+// stroke corrections; versionFileRead() lets the update check run on the
+// window's thread. Destroying the probe cancels a fetch in progress and joins.
 
 #include <QObject>
 #include <memory>
@@ -12,20 +12,21 @@
 #include "online/SiteProbe.h"
 #include "online/UpdateCheck.h"
 
-class QThread;
-class QTimer;
-
 namespace corvane {
+
+class BackgroundJob;
 
 class StartUpProbe : public QObject {
     Q_OBJECT
 public:
-    StartUpProbe(ContentLines lines, QObject* parent = nullptr);
-    // Waits for the version-file thread and gives up a probe still running.
+    // The probe remembers its choice in `settings`, which must outlive it.
+    StartUpProbe(ContentLines lines, SettingsStore& settings, QObject* parent = nullptr);
     ~StartUpProbe() override;
 
-    // Starts the probe and its timer; a second call does nothing.
+    // Starts the probe; a second call does nothing.
     void start();
+    // Ends a probe in progress (the program closes): nothing of it arrives afterwards.
+    void stop();
 
     bool isDecided() const { return m_decision.has_value(); }
     const std::optional<ProbeDecision>& decision() const { return m_decision; }
@@ -41,17 +42,15 @@ signals:
     void versionFileRead();
 
 private:
-    void pollProbe();
-    void readVersionText();
+    void takeDecision(const ProbeDecision& decision);
 
     ContentLines m_lines;
+    SettingsStore& m_settings;
     std::unique_ptr<SiteProbe> m_probe;
-    QTimer* m_timer;
-    QThread* m_reader = nullptr;
+    BackgroundJob* m_job;
     std::optional<ProbeDecision> m_decision;
     VersionFileValues m_values;
     bool m_versionFileRead = false;
-    VersionFileValues m_readValues;  // written by the reader thread, taken when it has finished
 };
 
 }  // namespace corvane

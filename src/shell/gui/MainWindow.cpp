@@ -21,7 +21,7 @@
 #include "gui/QtText.h"
 #include "shell/OwnerInputs.h"
 #include "shell/ProductInfo.h"
-#include "shell/Settings.h"
+#include "shell/SettingsStore.h"
 
 namespace corvane {
 namespace {
@@ -46,13 +46,14 @@ const QString& modeStatusText(int mode)
         QStringLiteral("自动模式1：由软件根据您设置每次自动生成2000多个公司名；觉得不满意可重复生成，名称总量达到一百多万个。"),
         QStringLiteral("自动模式2：由软件根据您设置每次自动生成300来个公司名；觉得不满意可重复生成，名称总量达到五十多万个。"),
         QStringLiteral("组合模式：将您自行输入的汉字组合生成公司名，比如输入‘美达易’将产生‘美达、美易、易达’等组合。"),
+        QStringLiteral("典故取名：从《诗经》《楚辞》、四书和唐诗宋词的名句里按原句次序取字，每次生成2000个公司名；指向一行可看出处。"),
     };
     return texts[mode];
 }
 
-void restoreText(QLineEdit* box, std::string_view key)
+void restoreText(const SettingsStore& settings, QLineEdit* box, std::string_view key)
 {
-    box->setText(toQString(readSetting(SettingsSection, key, toGbk(box->text()))));
+    box->setText(toQString(settings.value(SettingsSection, key, toGbk(box->text()))));
 }
 
 // "宋体" where it is installed, else the nearest Simplified Chinese Song-style
@@ -73,11 +74,9 @@ void fillNumbers(QComboBox* box, int first, int last)
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(SettingsStore& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings)
 {
-    // Where the settings live decides everything read below.
-    determineSettingsFilePath();
-    m_ownerInputs = new OwnerInputState(this);
+    m_ownerInputs = new OwnerInputState(m_settings, this);
     m_controls = buildMainWindowControls(*this);
     setWindowIcon(QIcon(QString::fromLatin1(WindowIconResource)));
     resize(minimumSizeHint());
@@ -95,7 +94,7 @@ MainWindow::~MainWindow()
 void MainWindow::startUp()
 {
     setWindowTitle(toQString(ProductTitle));
-    QDir().mkpath(QString::fromStdString(programDataDirectory()));
+    QDir().mkpath(QString::fromStdString(m_settings.programDataDirectory()));
     m_controls.progressBar->move(mainWindowLayout::ProgressBarLeft, mainWindowLayout::ProgressBarTop);
     registerAnchors();
     applyInputFont();
@@ -117,7 +116,8 @@ void MainWindow::registerAnchors()
     m_anchors->anchor(c.resultList, E::Left | E::Top | E::Right | E::Bottom);
     for (QWidget* button : {c.generateButton, c.filterButton, c.attributesButton, c.helpButton})
         m_anchors->anchor(button, E::Right | E::Bottom);
-    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode}) m_anchors->anchor(mode, E::Left | E::Bottom);
+    for (QWidget* mode : {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode})
+        m_anchors->anchor(mode, E::Left | E::Bottom);
     m_anchors->anchor(c.progressBar, E::Left | E::Right | E::Bottom);
     m_anchors->anchor(c.topRightPicture, E::Top | E::Right);
     m_anchors->anchor(c.windowStateHotSpot, E::Top | E::Right);
@@ -150,10 +150,10 @@ void MainWindow::restoreNameInputs()
     QComboBox* length = m_controls.nameLength;
     // A run needs a length: a stored item outside the list keeps the present one.
     length->setCurrentIndex(
-        readSettingIndex(SettingsSection, settingKeys::NameLength, length->currentIndex(), kNameLengthItems));
-    restoreText(m_controls.regionPrefix, settingKeys::RegionName);
-    restoreText(m_controls.industrySuffix, settingKeys::IndustryName);
-    for (int i = 0; i < 5; ++i) restoreText(m_controls.fixedCharacters[i], settingKeys::FixedCharacters[i]);
+        m_settings.index(SettingsSection, settingKeys::NameLength, length->currentIndex(), kNameLengthItems));
+    restoreText(m_settings, m_controls.regionPrefix, settingKeys::RegionName);
+    restoreText(m_settings, m_controls.industrySuffix, settingKeys::IndustryName);
+    for (int i = 0; i < 5; ++i) restoreText(m_settings, m_controls.fixedCharacters[i], settingKeys::FixedCharacters[i]);
 }
 
 void MainWindow::fillAndRestoreOwnerRow()
@@ -198,7 +198,7 @@ OwnerInputs MainWindow::ownerRow() const
 
 void MainWindow::applyStoredWindowState()
 {
-    switch (readSettingIndex(SettingsSection, settingKeys::WindowState, 3, 4)) {
+    switch (m_settings.index(SettingsSection, settingKeys::WindowState, 3, 4)) {
     case 2: setWindowState(Qt::WindowMinimized); break;
     case 3: setWindowState(Qt::WindowMaximized); break;
     default: setWindowState(Qt::WindowNoState); break;
@@ -249,13 +249,13 @@ void MainWindow::shutDown()
     entries.push_back({settingKeys::OwnerSurname, owner.surname});
     entries.push_back({settingKeys::OwnerGivenName, owner.givenName});
     entries.push_back({settingKeys::Sex, std::to_string(owner.sexIndex)});
-    writeSettings(SettingsSection, entries);
+    m_settings.write(SettingsSection, entries);
     emit shuttingDown();
 }
 
 void MainWindow::showSettingsNotice()
 {
-    const std::string notice = takeSettingsNotice();
+    const std::string notice = m_settings.takeNotice();
     if (!notice.empty()) showNotice(this, notice);
 }
 
@@ -274,6 +274,7 @@ GenerationRequest MainWindow::generationRequest() const
     request.nameLength = std::clamp(c.nameLength->currentIndex() + 2, 2, 4);
     request.mode = c.autoTwoMode->isChecked()       ? GenerationMode::AutoTwo
                    : c.combinationMode->isChecked() ? GenerationMode::Combination
+                   : c.classicsMode->isChecked()    ? GenerationMode::Classics
                                                     : GenerationMode::AutoOne;
     return request;
 }
@@ -359,8 +360,8 @@ void MainWindow::connectControls()
     });
     connect(c.nameLength, &QComboBox::currentIndexChanged, this, &MainWindow::applyNameLengthLayout);
 
-    const std::array<QRadioButton*, 3> modes = {c.autoOneMode, c.autoTwoMode, c.combinationMode};
-    for (int mode = 0; mode < 3; ++mode)
+    const std::array<QRadioButton*, 4> modes = {c.autoOneMode, c.autoTwoMode, c.combinationMode, c.classicsMode};
+    for (int mode = 0; mode < 4; ++mode)
         connect(modes[mode], &QRadioButton::toggled, this, [this, mode](bool checked) {
             if (checked) showStatusText(modeStatusText(mode));
         });

@@ -22,13 +22,17 @@ namespace corvane {
 
 class AnchorLayout;
 class OwnerInputState;
+class SettingsStore;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // `settings` (read once at the program's start) must outlive the window.
+    explicit MainWindow(SettingsStore& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The settings of the run, for the parts attached to the window.
+    SettingsStore& settings() const { return m_settings; }
     // Every control, for the parts that read or drive them (run, result list, menus).
     const MainWindowControls& controls() const { return m_controls; }
     // Keeps a control at its distances to chosen edges of the central area on resize.
@@ -92,6 +96,7 @@ private:
     void connectControls();
     void toggleMaximised();
 
+    SettingsStore& m_settings;
     MainWindowControls m_controls;
     AnchorLayout* m_anchors = nullptr;
     OwnerInputState* m_ownerInputs = nullptr;

@@ -174,6 +174,7 @@ void buildBottomRow(ControlFactory& make, MainWindowControls& c)
     c.autoOneMode = make.mode(QStringLiteral("自动模式1"), 10, 92);
     c.autoTwoMode = make.mode(QStringLiteral("自动模式2"), 104, 92);
     c.combinationMode = make.mode(QStringLiteral("组合模式"), 198, 84);
+    c.classicsMode = make.mode(QStringLiteral("典故取名"), 282, 90);
     c.autoOneMode->setChecked(true);
 
     c.generateButton = make.button(QStringLiteral("生成"), 656, 90);

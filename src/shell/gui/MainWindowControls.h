@@ -77,6 +77,7 @@ struct MainWindowControls {
     QRadioButton* autoOneMode = nullptr;      // "自动模式1", checked at start
     QRadioButton* autoTwoMode = nullptr;      // "自动模式2"
     QRadioButton* combinationMode = nullptr;  // "组合模式"
+    QRadioButton* classicsMode = nullptr;     // "典故取名"
     QPushButton* filterButton = nullptr;      // "从结果里筛选", hidden at start
     QPushButton* attributesButton = nullptr;  // "查看各名称属性", hidden at start; covers the help button
     QPushButton* helpButton = nullptr;        // "使用帮助"

@@ -1,16 +1,16 @@
 #include "tools/gui/NameViewerWindow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
-
+#include "gui/BackgroundJob.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/QtText.h"
 #include "tools/ToolTexts.h"
@@ -33,6 +33,7 @@ NameViewerWindow::NameViewerWindow(NameViewerSources sources, QWidget* parent)
 {
     setObjectName(QStringLiteral("NameViewerWindow"));
     setWindowTitle(toQString(tools::kViewerTitle));
+    m_builder = new BackgroundJob(this);
 
     auto* namesTab = new QWidget;
     m_namesView = new NameListView(namesTab);
@@ -101,11 +102,17 @@ NameViewerWindow::NameViewerWindow(NameViewerSources sources, QWidget* parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &NameViewerWindow::tabChanged);
 }
 
-NameViewerWindow::~NameViewerWindow()
+// A build takes milliseconds; its result has nowhere to go any more.
+NameViewerWindow::~NameViewerWindow() { m_builder->stop(); }
+
+void NameViewerWindow::closeEvent(QCloseEvent* event)
 {
-    // A build takes milliseconds; its result has nowhere to go any more.
-    if (m_worker) m_worker->wait();
+    m_builder->stop();
+    m_waitingPage.reset();
+    QWidget::closeEvent(event);
 }
+
+bool NameViewerWindow::isBuilding() const { return m_builder->isRunning(); }
 
 void NameViewerWindow::start()
 {
@@ -123,25 +130,16 @@ void NameViewerWindow::start()
 
 void NameViewerWindow::showNamePage(std::size_t page)
 {
-    if (m_worker) {
+    if (m_builder->isRunning()) {
         m_waitingPage = page;
         return;
     }
     m_previous->setEnabled(false);
     m_next->setEnabled(false);
-    auto built = std::make_shared<RenderedNamePage>();
-    QThread* worker = QThread::create(
-        [built, directory = m_sources.directory, bodies = m_sources.resultBodies(), page] {
-            *built = renderNamePage(directory, bodies, page);
-        });
-    m_worker = worker;
-    // Delivered on this window's thread, and not at all once the window is gone.
-    connect(worker, &QThread::finished, this, [this, built] {
-        m_worker = nullptr;
-        namePageBuilt(*built);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    // Delivered on this window's thread, and not at all once the window is closed.
+    m_builder->start([directory = m_sources.directory, bodies = m_sources.resultBodies(),
+                      page](JobContext&) { return renderNamePage(directory, bodies, page); },
+                     [this](const RenderedNamePage& built) { namePageBuilt(built); });
 }
 
 void NameViewerWindow::namePageBuilt(const RenderedNamePage& page)

@@ -10,9 +10,7 @@
 // favourites page shows its own.
 
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
-#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,6 +27,7 @@ class QTimer;
 
 namespace corvane {
 
+class BackgroundJob;
 class NameListView;
 
 struct NameViewerSources {
@@ -51,7 +50,7 @@ public:
 
     std::size_t currentPage() const { return m_page; }
     std::size_t pageCount() const { return m_pageCount; }
-    bool isBuilding() const { return m_worker != nullptr; }
+    bool isBuilding() const;
 
     NameListView* namesView() const { return m_namesView; }
     FavouritesPanel* favouritesPanel() const { return m_favourites; }
@@ -67,6 +66,9 @@ signals:
     void dictionaryRequested(const QByteArray& gbkCharacter);
     // A page of the result list was built and its loading in the view has begun.
     void namePageShown(std::size_t page, std::size_t pageCount);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void namePageBuilt(const RenderedNamePage& page);
@@ -85,7 +87,7 @@ private:
     QTimer* m_noticeTimer = nullptr;
     FavouritesPanel* m_favourites = nullptr;
 
-    QPointer<QThread> m_worker;
+    BackgroundJob* m_builder = nullptr;  // builds and writes one page at a time
     std::optional<std::size_t> m_waitingPage;
     std::size_t m_page = 1;
     std::size_t m_pageCount = 0;

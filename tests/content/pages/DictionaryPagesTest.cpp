@@ -43,7 +43,14 @@ std::set<int> linkedPages(const std::string& page)
 
 }  // namespace
 
-TEST(DictionaryPages, ThePageOfWangIs13280AndShowsItsData)
+// The page of a character, as UTF-8.
+std::string pageOf(const char* character)
+{
+    auto page = dictionaryCharacterPage(std::stoi(dictionaryPageOf(utf8ToGbk(character))));
+    return page ? gbkToUtf8(*page) : std::string();
+}
+
+TEST(DictionaryPages, ThePageOfWangIs13280)
 {
     ASSERT_EQ(dictionaryPageOf(utf8ToGbk("王")), "13280");
     auto gbkPage = dictionaryCharacterPage(13280);
@@ -51,26 +58,84 @@ TEST(DictionaryPages, ThePageOfWangIs13280AndShowsItsData)
     EXPECT_EQ(dictionaryCharacterPageForFile("13280.html"), gbkPage);
     EXPECT_TRUE(isValidGbk(*gbkPage));
     std::string page = gbkToUtf8(*gbkPage);
-    for (const char* expected :
-         {"charset=gb2312", "<div class=\"char\">王</div>", "<th>拼音</th><td>wang</td>", "<th>现代笔画</th><td>4</td>",
-          "<th>康熙笔画</th><td>4</td>", "<th>繁体</th><td>王</td>", "<th>五行</th><td>土</td>", "玉</a>（第96部，5画），部外笔画 0",
-          "英文释义（Unihan）", "king, ruler; royal; surname", "href=\"../html2/py-w.html#py-wang\"", "href=\"../html/r96.html\""}) {
+    for (const char* expected : {"charset=gb2312", "<div class=\"char\">王</div>", "href=\"../html2/py-w.html#py-wang\"",
+                                 "href=\"../html/r96.html\""}) {
         EXPECT_NE(page.find(expected), std::string::npos) << expected;
     }
 }
 
-TEST(DictionaryPages, ShowEveryReadingTraditionalFormAndUnihanFactsOutsideGb2312)
+// Each page speaks Chinese: readings with tone marks, forms and strokes, common
+// words, lines of the classics, naming hints, and the English gloss last. A
+// character without words or lines shows the sections it has.
+TEST(DictionaryPages, CharacterPagesShowTheirSectionsInOrder)
 {
-    // 长 has two readings in our table and a traditional form.
-    std::string chang = gbkToUtf8(*dictionaryCharacterPage(std::stoi(dictionaryPageOf(utf8ToGbk("长")))));
-    EXPECT_NE(chang.find("<th>拼音</th><td>zhang，chang</td>"), std::string::npos);
-    EXPECT_NE(chang.find("<th>繁体</th><td>長</td>"), std::string::npos);
-    // 羭 ends in the byte of "|" and lies outside GB2312: its reading and strokes come from Unihan.
-    std::string yu = gbkToUtf8(*dictionaryCharacterPage(25574));
-    EXPECT_NE(yu.find("<div class=\"char\">羭</div>"), std::string::npos);
-    EXPECT_NE(yu.find("<th>拼音（Unihan）</th><td>yu</td>"), std::string::npos);
-    EXPECT_NE(yu.find("<th>现代笔画</th><td>15</td>"), std::string::npos);
-    EXPECT_NE(yu.find("（第123部，6画），部外笔画 9"), std::string::npos);
+    struct Case {
+        const char* character;
+        std::vector<const char*> expected;  // in the order the page holds them
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        {"王",
+         {"<h2 id=\"duyin\">读音</h2>", "<span>wáng</span><span>wàng</span>", "取名读音：<b>wáng</b>", "<h2 id=\"zixing\">字形</h2>",
+          "<th>繁体</th><td>同本字</td>", "玉</a>（第96部，部首5画），部外0画", "<th>简体笔画</th><td>4</td>",
+          "<th>康熙笔画</th><td>4</td>", "<th>五行</th><td>土</td>", "GB 2312 一级字", "<h2 id=\"ciyu\">常用词语</h2>",
+          "<b>王</b><a href=\"6956.html\">朝</a>", "<h2 id=\"shiwen\">诗文用例</h2>", "<b>王</b>室如毁<span class=\"source\">——《诗经·周南·汝坟》",
+          "前<b>王</b>之踵武<span class=\"source\">——楚辞·屈原《离骚》", "<h2 id=\"tishi\">取名提示</h2>",
+          "<li>读音与字义检查对此字没有提示。</li>", "康熙笔画4画", "单看4数为「凶」：坎坷前途", "<h2 id=\"yingwen\">英文释义</h2>",
+          "king, ruler; royal; surname", "</body>"},
+         {"yù"}},
+        {"瑞",
+         {"<span>ruì</span></p>", "玉</a>（第96部，部首5画），部外9画", "<th>简体笔画</th><td>13</td>", "<th>康熙笔画</th><td>14</td>",
+          "常用词语", "<b>瑞</b>", "诗文用例", "<b>瑞</b>气萦丹阙", "取名提示", "单看14数为「凶」", "英文释义", "auspicious"},
+         {"取名读音", "为生僻字"}},
+        {"鑫",
+         {"<span>xīn</span>", "金</a>（第167部，部首8画），部外16画", "<th>康熙笔画</th><td>24</td>", "GB 2312 二级字（次常用字）",
+          "取名提示", "为次常用字（GB 2312二级字）", "单看24数为「吉」", "英文释义"},
+         {"诗文用例"}},
+        {"乐",
+         {"<span>lè</span><span>yuè</span>", "多音字", "取名读音：<b>lè</b>", "<th>繁体</th><td><a href=\"19604.html\">樂</a></td>",
+          "<th>简体笔画</th><td>5</td>", "<th>康熙笔画</th><td>15</td>", "<a href=\"8009.html\">音</a><b>乐</b>",
+          "<a href=\"4762.html\">快</a><b>乐</b>", "钟鼓<b>乐</b>之", "有多个读音（le、yue），读法不明", "单看15数为「吉」", "happy, glad"},
+         {}},
+        {"丂",
+         {"<span>kǎo</span><span>qiǎo</span><span>yú</span>", "取名读音：<b>kǎo</b>（通用读音；本程序的拼音表未收此字）",
+          "一</a>（第1部，部首1画），部外1画", "<th>康熙笔画</th><td>2</td>", "不在 GB 2312 内", "取名提示", "为生僻字",
+          "单看2数为「凶」", "英文释义"},
+         {"常用词语", "诗文用例"}},
+        // A traditional form: its simplified form, the registration hint, no lines (the classics are simplified).
+        {"樂", {"<th>简体</th><td><a href=\"19986.html\">乐</a></td>", "繁体字", "英文释义"}, {"诗文用例"}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = pageOf(c.character);
+        std::size_t at = 0;
+        for (const char* expected : c.expected) {
+            const std::size_t found = page.find(expected, at);
+            EXPECT_NE(found, std::string::npos) << c.character << ": " << expected << " (after what came before)";
+            if (found != std::string::npos) at = found;
+        }
+        for (const char* absent : c.absent) EXPECT_EQ(page.find(absent), std::string::npos) << c.character << ": " << absent;
+    }
+}
+
+TEST(DictionaryPages, WordsComeMostUsedFirstAndLinkEachCharacter)
+{
+    // jieba counts 音乐 far more often than 音乐家, and 快乐 more than 欢乐.
+    const std::string le = pageOf("乐");
+    const std::size_t words = le.find("<p class=\"words\">");
+    ASSERT_NE(words, std::string::npos);
+    const std::string list = le.substr(words, le.find("</p>", words) - words);
+    EXPECT_LT(list.find(">音</a><b>乐</b></span>"), list.find(">音</a><b>乐</b><a href=\"20755.html\">家</a>"));
+    EXPECT_LT(list.find(">快</a><b>乐</b>"), list.find(">欢</a><b>乐</b>"));
+    // At most 20 words; a word repeating the character (天天) is listed once.
+    std::size_t count = 0;
+    for (std::size_t at = list.find("class=\"word\""); at != std::string::npos; at = list.find("class=\"word\"", at + 1)) ++count;
+    EXPECT_EQ(count, 20u);
+    const std::string tian = pageOf("天");
+    const std::size_t first = tian.find("<b>天</b><b>天</b>");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(tian.find("<b>天</b><b>天</b>", first + 1), std::string::npos);
+    // Every word links its other characters to pages that exist.
+    for (int number : linkedPages(le)) EXPECT_TRUE(dictionaryCharacterPage(number)) << number;
 }
 
 TEST(DictionaryPages, EveryIndexRowHasItsPageAndNoOtherNumberHasOne)
