@@ -1,5 +1,6 @@
 #include "content/PostgresRegistry.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,34 +12,116 @@
 namespace corvane {
 namespace {
 
-// A key of one or two characters is one entry of the postings: its names are
-// read from the index alone in the order they were added, and the scan stops at
-// the limit however many names hold the key.
-const std::string kShortKeySql = "SELECT name FROM corvane_registry_grams WHERE gram = $1 ORDER BY id LIMIT $2";
+// A gram's blocks from the one after `first_id` $2 on, in order.
+const std::string kBlocksSql =
+    "SELECT first_id, ids FROM corvane_registry_postings WHERE gram = $1 AND first_id > $2::bigint"
+    " ORDER BY first_id LIMIT $3::integer";
 
-// A longer key reads the postings of its rarest pair (counted no further than
-// 2000, enough to tell a rare pair from a common one) and confirms the key
-// itself on each name: every name holding the key holds all its pairs.
-const std::string kLongKeySql =
-    "SELECT g.name FROM corvane_registry_grams g"
-    " WHERE g.gram = (SELECT pair FROM (SELECT substr($1, i, 2) AS pair, i FROM generate_series(1, char_length($1) - 1) i) pairs"
-    "   ORDER BY (SELECT count(*) FROM (SELECT 1 FROM corvane_registry_grams p WHERE p.gram = pairs.pair LIMIT 2000) c), i"
-    "   LIMIT 1)"
-    " AND strpos(g.name, $1) > 0 ORDER BY g.id LIMIT $2";
+// The names of some ids, in id order; the second form keeps those holding the key $2.
+const std::string kNamesSql = "SELECT name FROM corvane_registry WHERE id = ANY ($1::bigint[]) ORDER BY id";
+const std::string kConfirmedNamesSql =
+    "SELECT name FROM corvane_registry WHERE id = ANY ($1::bigint[]) AND strpos(name, $2) > 0 ORDER BY id";
+
+// The rarest pair of a longer key, told by the names in its first 64 blocks
+// (exact for a pair of fewer blocks; a pair with more is common anyway), and how
+// many names that is: 0 means no name holds the key.
+const std::string kRarestPairSql =
+    "SELECT pair, seen FROM (SELECT pair, i, (SELECT coalesce(sum(cardinality(ids)), 0) FROM"
+    "  (SELECT ids FROM corvane_registry_postings p WHERE p.gram = pairs.pair ORDER BY first_id LIMIT 64) b) AS seen"
+    " FROM (SELECT substr($1, i, 2) AS pair, i FROM generate_series(1, char_length($1) - 1) i) pairs) counted"
+    " ORDER BY seen, i LIMIT 1";
+
+// Candidates confirmed per statement for a longer key.
+constexpr std::size_t kCandidatesAtOnce = 4096;
 
 // Whether the postings hold every name and are indexed: a registry without
 // them (filled by an earlier version, or an import that stopped) is not searched.
 const std::string kPostingsReadySql =
-    "SELECT coalesce((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_grams_order')), false)"
-    " AND coalesce((SELECT upto FROM corvane_registry_grams_done) >= (SELECT coalesce(max(id), 0) FROM corvane_registry), false)";
+    "SELECT coalesce((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_postings_order')), false)"
+    " AND coalesce((SELECT upto FROM corvane_registry_postings_done) >= (SELECT coalesce(max(id), 0) FROM corvane_registry), false)";
 const std::string kPostingsTablesSql =
-    "SELECT to_regclass('corvane_registry_grams_done') IS NOT NULL";
+    "SELECT to_regclass('corvane_registry_postings_done') IS NOT NULL";
 
 std::size_t characterCount(const std::string& utf8)
 {
     std::size_t count = 0;
     for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
     return count;
+}
+
+// Appends the ids of an integer array in PostgreSQL's text form ("{1,2,3}").
+void appendIds(std::string_view array, std::vector<std::string_view>& ids)
+{
+    std::size_t start = std::string_view::npos;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const bool digit = array[i] >= '0' && array[i] <= '9';
+        if (digit && start == std::string_view::npos) start = i;
+        if (!digit && start != std::string_view::npos) {
+            ids.push_back(array.substr(start, i - start));
+            start = std::string_view::npos;
+        }
+    }
+}
+
+std::string arrayText(const std::vector<std::string_view>& ids, std::size_t from, std::size_t count)
+{
+    std::string text = "{";
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (i > from) text.push_back(',');
+        text.append(ids[i]);
+    }
+    text.push_back('}');
+    return text;
+}
+
+// The first `wanted` names holding `key` (UTF-8), in the order they were added,
+// each followed by a line break (names hold none). The answer of the statement
+// that failed, or Done.
+postgres::Answer findNames(pg_conn* connection, const std::string& key, std::size_t wanted,
+                           std::chrono::steady_clock::time_point deadline, std::string& joined, std::size_t& found)
+{
+    postgres::Answer done;
+    if (key.empty() || wanted == 0) return done;
+    // A key of one or two characters is a gram itself: every name in its blocks holds it.
+    const bool whole = characterCount(key) <= 2;
+    std::string gram = key;
+    if (!whole) {
+        postgres::Answer rarest = postgres::execute(connection, kRarestPairSql, {key}, deadline);
+        if (rarest.outcome != postgres::Outcome::Done || postgres::rowCount(rarest.result.get()) == 0 ||
+            postgres::field(rarest.result.get(), 0, 1) == "0")
+            return rarest;
+        gram = postgres::field(rarest.result.get(), 0, 0);
+    }
+    // Few blocks first (most keys end there), more on each further round.
+    std::string after = "0";
+    int page = 16;
+    std::vector<std::string_view> ids;
+    while (found < wanted) {
+        postgres::Answer blocks = postgres::execute(connection, kBlocksSql, {gram, after, std::to_string(page)}, deadline);
+        if (blocks.outcome != postgres::Outcome::Done) return blocks;
+        const int rows = postgres::rowCount(blocks.result.get());
+        ids.clear();
+        for (int row = 0; row < rows; ++row) {
+            // Points into the result, which lives until the next round.
+            appendIds(postgres::fieldView(blocks.result.get(), row, 1), ids);
+        }
+        if (rows > 0) after = postgres::field(blocks.result.get(), rows - 1, 0);
+        for (std::size_t from = 0; from < ids.size() && found < wanted;) {
+            const std::size_t take = std::min(ids.size() - from, whole ? wanted - found : kCandidatesAtOnce);
+            const std::string array = arrayText(ids, from, take);
+            postgres::Answer names = whole ? postgres::execute(connection, kNamesSql, {array}, deadline)
+                                           : postgres::execute(connection, kConfirmedNamesSql, {array, key}, deadline);
+            if (names.outcome != postgres::Outcome::Done) return names;
+            for (int row = 0; row < postgres::rowCount(names.result.get()) && found < wanted; ++row, ++found) {
+                joined += postgres::field(names.result.get(), row, 0);
+                joined.push_back('\n');
+            }
+            from += take;
+        }
+        if (rows < page) break;
+        page = std::min(page * 4, 1024);
+    }
+    return done;
 }
 
 const std::string kPostingsMissing =
@@ -235,25 +318,19 @@ RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size
     }
     postgres::Connection connection = take(found.outcome);
     if (!connection) return found;
-    const std::vector<std::string> parameters = {gbkToUtf8(keyGbk), std::to_string(limit + 1)};
     const auto deadline = std::chrono::steady_clock::now() + m_options.queryLimit;
-    postgres::Answer answer = postgres::execute(
-        connection.get(), characterCount(parameters[0]) <= 2 ? kShortKeySql : kLongKeySql, parameters, deadline);
+    std::string joined;
+    std::size_t count = 0;
+    postgres::Answer answer = findNames(connection.get(), gbkToUtf8(keyGbk), limit + 1, deadline, joined, count);
     switch (answer.outcome) {
     case postgres::Outcome::Done: {
-        const int rows = postgres::rowCount(answer.result.get());
         // Converted in one go: a conversion opens its own iconv descriptor, and
-        // opening one per name made eight clients queue on iconv's lock. Names
-        // hold no line break (the file's lines are the names).
-        std::string joined;
-        for (int row = 0; row < rows && static_cast<std::size_t>(row) < limit; ++row) {
-            joined += postgres::field(answer.result.get(), row, 0);
-            joined.push_back('\n');
-        }
+        // opening one per name made eight clients queue on iconv's lock.
         const std::string names = utf8ToGbk(joined);
         for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string::npos; start = end + 1)
             found.names.push_back(names.substr(start, end - start));
-        found.more = static_cast<std::size_t>(rows) > limit;
+        found.more = count > limit;
+        if (found.more) found.names.pop_back();
         giveBack(std::move(connection));
         return found;
     }

@@ -8,7 +8,9 @@
 namespace corvane::postgres {
 
 const char* const kRegistryTable = "corvane_registry";
-const char* const kPostingsIndex = "corvane_registry_grams_order";
+const char* const kPostingsTable = "corvane_registry_postings";
+const char* const kPostingsIndex = "corvane_registry_postings_order";
+const char* const kPostingsMark = "corvane_registry_postings_done";
 const char* const kFormerIndex = "corvane_registry_characters";
 // The names keep the order they were added in (id), once each (the unique
 // name); "C" compares bytes, as a file's registry does.
@@ -17,18 +19,23 @@ const char* const kCreateTableSql =
     " id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,"
     " name text COLLATE \"C\" NOT NULL UNIQUE)";
 const char* const kCreatePostingsSql[3] = {
-    "CREATE TABLE IF NOT EXISTS corvane_registry_grams (gram text COLLATE \"C\" NOT NULL, id bigint NOT NULL,"
-    " name text COLLATE \"C\" NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS corvane_registry_grams_done (upto bigint NOT NULL)",
-    "INSERT INTO corvane_registry_grams_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_grams_done)"};
+    "CREATE TABLE IF NOT EXISTS corvane_registry_postings (gram text COLLATE \"C\" NOT NULL, first_id bigint NOT NULL,"
+    " ids integer[] NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS corvane_registry_postings_done (upto bigint NOT NULL)",
+    "INSERT INTO corvane_registry_postings_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_postings_done)"};
 const char* const kCreatePostingsIndexSql =
-    "CREATE INDEX IF NOT EXISTS corvane_registry_grams_order ON corvane_registry_grams (gram, id) INCLUDE (name)";
+    "CREATE UNIQUE INDEX IF NOT EXISTS corvane_registry_postings_order ON corvane_registry_postings (gram, first_id)";
+// 256 ids (1 KB) keep a block inside its row, never compressed or moved out of
+// line: reading the first block of a common pair costs one page.
 const char* const kFillPostingsSql =
-    "INSERT INTO corvane_registry_grams (gram, id, name)"
-    " SELECT g.gram, r.id, r.name FROM corvane_registry r,"
-    " LATERAL (SELECT DISTINCT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
-    " WHERE i + w <= char_length(r.name) + 1) g(gram)"
-    " WHERE r.id > $1::bigint AND r.id <= $2::bigint";
+    "INSERT INTO corvane_registry_postings (gram, first_id, ids)"
+    " SELECT gram, min(id), array_agg(id::integer ORDER BY id) FROM ("
+    "  SELECT g.gram, r.id, (row_number() OVER (PARTITION BY g.gram ORDER BY r.id) - 1) / 256 AS block"
+    "  FROM corvane_registry r,"
+    "  LATERAL (SELECT DISTINCT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
+    "   WHERE i + w <= char_length(r.name) + 1) g(gram)"
+    "  WHERE r.id > $1::bigint AND r.id <= $2::bigint) p"
+    " GROUP BY gram, block";
 
 void ConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connection); }
 void ResultClearer::operator()(pg_result* result) const { PQclear(result); }
@@ -213,6 +220,11 @@ std::string field(const pg_result* result, int row, int column)
 {
     if (PQgetisnull(result, row, column)) return {};
     return std::string(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
+}
+
+std::string_view fieldView(const pg_result* result, int row, int column)
+{
+    return std::string_view(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)));
 }
 
 int rowCount(const pg_result* result) { return PQntuples(result); }

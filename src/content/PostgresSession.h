@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct pg_conn;
@@ -24,17 +25,23 @@ struct ResultClearer {
 using Connection = std::unique_ptr<pg_conn, ConnectionCloser>;
 using Result = std::unique_ptr<pg_result, ResultClearer>;
 
-// The table of names and its postings: every character and every pair of
-// neighbouring characters of a name, each listed once with the name's id and
-// the name itself, under a B-tree on (gram, id) that carries the name. A key of
-// one or two characters is then one ordered range of that index, read from its
-// first names up to the limit, however many names hold it, without a look into
-// any table; a longer key reads the range of its rarest pair and confirms the
-// key itself with strpos(). The names in the postings cost disk (several times
-// the names' table) and buy a query that touches a few index pages. `corvane_registry_grams_done` holds the last id
-// whose postings are written, so an import that stopped goes on from there.
+// The table of names and its postings. Every character and every pair of
+// neighbouring characters of a name is a gram; the postings list, per gram, the
+// ids of the names holding it, in blocks of at most 256 ascending ids, each block
+// a row keyed by its first id under a B-tree on (gram, first_id). An import
+// writes the blocks of each batch after those of the batches before it, so a
+// gram's blocks in key order are its names in the order they were added: a key
+// of one or two characters is answered by reading its first blocks and then
+// just the names it needs, however many names hold it; a longer key reads the
+// blocks of its rarest pair and confirms the key itself in each name. About 300
+// bytes of disk a name (ten times less than a row per gram and name).
+// `corvane_registry_postings_done` holds the last id whose postings are
+// written, so an import that stopped goes on from there. Ids are stored as
+// integers: two thousand million names at most.
 extern const char* const kRegistryTable;   // "corvane_registry"
-extern const char* const kPostingsIndex;   // "corvane_registry_grams_order"
+extern const char* const kPostingsTable;   // "corvane_registry_postings"
+extern const char* const kPostingsIndex;   // "corvane_registry_postings_order"
+extern const char* const kPostingsMark;    // "corvane_registry_postings_done"
 extern const char* const kCreateTableSql;
 extern const char* const kCreatePostingsSql[3];       // the postings and their mark, with the mark at 0
 extern const char* const kCreatePostingsIndexSql;
@@ -85,6 +92,8 @@ std::string shownAddress(const std::string& address);
 
 // Field of a row as text ("" when null).
 std::string field(const pg_result* result, int row, int column);
+// The same without a copy, valid while the result lives.
+std::string_view fieldView(const pg_result* result, int row, int column);
 int rowCount(const pg_result* result);
 
 }  // namespace corvane::postgres

@@ -135,10 +135,18 @@ public:
             m_report.error = "数据库的编码是" + name + "，公司名录要放在UTF8编码的数据库中（CREATE DATABASE … ENCODING 'UTF8'）";
             return false;
         }
+        // Two imports into one database at once would interleave their names'
+        // ids, and a gram's blocks would no longer follow the names' order.
+        postgres::Answer alone = run("SELECT pg_try_advisory_lock(hashtext('corvane_registry_import'))");
+        if (!alone.result) return false;
+        if (postgres::field(alone.result.get(), 0, 0) != "t") {
+            m_report.error = "另一个导入正在往这个数据库写公司名录，请等它结束后再运行";
+            return false;
+        }
         if (!run(postgres::kCreateTableSql).result) return false;
         for (const char* sql : postgres::kCreatePostingsSql)
             if (!run(sql).result) return false;
-        postgres::Answer held = run("SELECT EXISTS (SELECT 1 FROM corvane_registry_grams)");
+        postgres::Answer held = run("SELECT EXISTS (SELECT 1 FROM corvane_registry_postings)");
         if (!held.result) return false;
         if (postgres::field(held.result.get(), 0, 0) == "f" &&
             !run(std::string("DROP INDEX IF EXISTS ") + postgres::kPostingsIndex).result)
@@ -188,7 +196,7 @@ public:
         }
         // VACUUM marks the pages all-visible, so that counting a pair's postings reads the index alone.
         if (!run(std::string("DROP INDEX IF EXISTS ") + postgres::kFormerIndex).result ||
-            !run("VACUUM ANALYZE corvane_registry_grams").result || !run("ANALYZE corvane_registry").result)
+            !run("VACUUM ANALYZE corvane_registry_postings").result || !run("ANALYZE corvane_registry").result)
             return false;
         postgres::Answer count = run("SELECT count(*) FROM corvane_registry");
         if (!count.result) return false;
@@ -201,7 +209,7 @@ private:
     std::optional<std::pair<long long, long long>> postingsRange()
     {
         postgres::Answer range =
-            run("SELECT upto, (SELECT coalesce(max(id), 0) FROM corvane_registry) FROM corvane_registry_grams_done");
+            run("SELECT upto, (SELECT coalesce(max(id), 0) FROM corvane_registry) FROM corvane_registry_postings_done");
         if (!range.result) return std::nullopt;
         return std::make_pair(std::stoll(postgres::field(range.result.get(), 0, 0)),
                               std::stoll(postgres::field(range.result.get(), 0, 1)));
@@ -212,7 +220,7 @@ private:
         if (upTo <= after) return true;
         const std::vector<std::string> bounds = {std::to_string(after), std::to_string(upTo)};
         return run(postgres::kFillPostingsSql, bounds).result &&
-               run("UPDATE corvane_registry_grams_done SET upto = $1::bigint", {bounds[1]}).result;
+               run("UPDATE corvane_registry_postings_done SET upto = $1::bigint", {bounds[1]}).result;
     }
 
     // The postings of names that have none yet, a batch of ids per transaction.
@@ -340,8 +348,8 @@ RegistryStats registryStats(const std::string& address)
     stats.names = std::stoull(postgres::field(count.result.get(), 0, 0));
     const std::string lastId = postgres::field(count.result.get(), 0, 1);
     stats.tableBytes = std::stoull(postgres::field(count.result.get(), 0, 2));
-    postgres::Answer tables = ask("SELECT to_regclass('corvane_registry_grams') IS NOT NULL AND "
-                                  "to_regclass('corvane_registry_grams_done') IS NOT NULL");
+    postgres::Answer tables = ask("SELECT to_regclass('corvane_registry_postings') IS NOT NULL AND "
+                                  "to_regclass('corvane_registry_postings_done') IS NOT NULL");
     if (!tables.result) return stats;
     const std::string again = "再运行一次 corvane registry import 名录文件 --to 此数据库";
     if (postgres::field(tables.result.get(), 0, 0) == "f") {
@@ -349,8 +357,8 @@ RegistryStats registryStats(const std::string& address)
         return stats;
     }
     postgres::Answer postings = ask(
-        "SELECT (SELECT upto FROM corvane_registry_grams_done), pg_total_relation_size('corvane_registry_grams'),"
-        " (SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_grams_order'))");
+        "SELECT (SELECT upto FROM corvane_registry_postings_done), pg_total_relation_size('corvane_registry_postings'),"
+        " (SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_postings_order'))");
     if (!postings.result) return stats;
     const std::string upTo = postgres::field(postings.result.get(), 0, 0);
     stats.postingsBytes = std::stoull(postgres::field(postings.result.get(), 0, 1));
@@ -364,7 +372,7 @@ RegistryStats registryStats(const std::string& address)
         stats.indexState = "可用";
         stats.postingsReady = true;
     } else {
-        stats.indexState = "索引无效（正在建立，或建立时中断：请删除 corvane_registry_grams_order 后" + again + "）";
+        stats.indexState = "索引无效（正在建立，或建立时中断：请删除 corvane_registry_postings_order 后" + again + "）";
     }
     return stats;
 }

@@ -74,7 +74,7 @@ std::vector<std::string> namesOf(const RegistryLookup& found)
 // The table both registries answer: names with SQL's and LIKE's special
 // characters, GBK characters whose second byte is a backslash (抃 0x925C,
 // 淺 0x9C5C), ASCII case, blanks to trim, a repeated name, and more names with
-// one key than a page lists.
+// one key than a page lists and than a block of postings holds (256).
 std::string queryTableFile()
 {
     std::string file = "北京美达软件有限公司\n"
@@ -91,7 +91,7 @@ std::string queryTableFile()
                        "abc科技有限公司\n"
                        "ABC科技有限公司\n"
                        "美达<br>商行\n";
-    for (int i = 0; i < 230; ++i) file += "星河" + std::to_string(i) + "号科技有限公司\r\n";
+    for (int i = 0; i < 300; ++i) file += "星河" + std::to_string(i) + "号科技有限公司\r\n";
     return file;
 }
 
@@ -104,18 +104,23 @@ TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
     const RegistryImportReport imported = importInto(address, file, 7);
     ASSERT_TRUE(imported.error.empty()) << gbkToUtf8(imported.error);
 
+    // The same names in one batch: a common pair's postings split into blocks.
+    const std::string oneBatchAddress = server.newDatabase();
+    ASSERT_TRUE(importInto(oneBatchAddress, file).error.empty());
+
     const CompanyRegistry inMemory(gbk(file));
     const auto database = openRegistry(address);
+    const auto oneBatch = openRegistry(oneBatchAddress);
     ASSERT_EQ(imported.total, inMemory.size());
     ASSERT_EQ(database->nameCount(), inMemory.size());
 
     const char* keys[] = {"美达", "华美", "美", "科技", "星河", "星河1", "号", "朝阳", "'", "O'Brien", "\\", "\\美",
                           "%", "100%", "_", "a_b", "a", "A", "抃", "淺", "抃淺", "淺草", "达标科", "<br>", "美达<br>商行",
-                          "北京美达软件有限公司", "' OR '1'='1", "%'; DROP TABLE corvane_registry; --"};
+                          "北京美达软件有限公司", "星河29", "河29号", "号科技有", "无此名称", "' OR '1'='1", "%'; DROP TABLE corvane_registry; --"};
     for (const char* key : keys) {
-        EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(database.get(), gbk(key))),
-                  gbkToUtf8(duplicateQueryAnswer(&inMemory, gbk(key))))
-            << "key " << key;
+        const std::string expected = gbkToUtf8(duplicateQueryAnswer(&inMemory, gbk(key)));
+        EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(database.get(), gbk(key))), expected) << "key " << key;
+        EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(oneBatch.get(), gbk(key))), expected) << "key " << key << " (one batch)";
     }
 
     // The table holds what it should: literal marks, the backslash trail bytes, order, the limit.
@@ -131,6 +136,15 @@ TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
     ASSERT_EQ(many.names.size(), 200u);
     EXPECT_TRUE(many.more);
     EXPECT_EQ(gbkToUtf8(many.names[199]), "星河199号科技有限公司");
+    // A pair and a longer key that span many blocks, in both layouts.
+    for (const auto* registry : {database.get(), oneBatch.get()}) {
+        for (const char* key : {"河2", "星河2"}) {
+            const RegistryLookup found = registry->lookup(gbk(key), 200);
+            ASSERT_EQ(found.names.size(), 111u) << key;  // 星河2, 星河20-29, 星河200-299
+            EXPECT_FALSE(found.more);
+            EXPECT_EQ(gbkToUtf8(found.names.back()), "星河299号科技有限公司");
+        }
+    }
     // The key's SQL never ran: the table is still there.
     EXPECT_EQ(namesOf(database->lookup(gbk("岚汐"), 200)), std::vector<std::string>{"苏州岚汐科技有限公司"});
 }
@@ -221,9 +235,9 @@ TEST(PostgresRegistry, NamesWithoutPostingsAreRefusedUntilTheImportHasWrittenThe
     // The import writes the missing postings a batch of ids at a time; it stops within them here.
     ASSERT_EQ(sql(postgres::kCreatePostingsSql[0]), postgres::Outcome::Done);
     ASSERT_EQ(sql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                  "IF NEW.id > 100 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"),
+                  "IF NEW.first_id > 100 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"),
               postgres::Outcome::Done);
-    ASSERT_EQ(sql("CREATE TRIGGER refuse BEFORE INSERT ON corvane_registry_grams FOR EACH ROW EXECUTE FUNCTION refuse()"),
+    ASSERT_EQ(sql("CREATE TRIGGER refuse BEFORE INSERT ON corvane_registry_postings FOR EACH ROW EXECUTE FUNCTION refuse()"),
               postgres::Outcome::Done);
     const RegistryImportReport stopped = importInto(address, file, 50);
     EXPECT_NE(gbkToUtf8(stopped.error).find("refused"), std::string::npos) << gbkToUtf8(stopped.error);
@@ -232,7 +246,7 @@ TEST(PostgresRegistry, NamesWithoutPostingsAreRefusedUntilTheImportHasWrittenThe
     EXPECT_EQ(partly.rfind("未写完（已写到第100号名称，最后一个是第" + std::to_string(inMemory.size()) + "号", 0), 0u) << partly;
 
     // Let through, the import goes on from there and the registry answers as the file's does.
-    ASSERT_EQ(sql("DROP TRIGGER refuse ON corvane_registry_grams"), postgres::Outcome::Done);
+    ASSERT_EQ(sql("DROP TRIGGER refuse ON corvane_registry_postings"), postgres::Outcome::Done);
     const RegistryImportReport done = importInto(address, file, 50);
     ASSERT_TRUE(done.error.empty()) << gbkToUtf8(done.error);
     EXPECT_EQ(done.done.added, 0u);
@@ -319,7 +333,7 @@ TEST(PostgresRegistry, CutsASlowQueryAtItsLimitAndAnswersTheNextOne)
     postgres::Connection holder = postgres::connect(address, std::chrono::seconds(10), std::chrono::milliseconds(0), error);
     ASSERT_TRUE(holder) << error;
     ASSERT_EQ(postgres::execute(holder.get(), "BEGIN").outcome, postgres::Outcome::Done);
-    ASSERT_EQ(postgres::execute(holder.get(), "LOCK TABLE corvane_registry_grams IN ACCESS EXCLUSIVE MODE").outcome,
+    ASSERT_EQ(postgres::execute(holder.get(), "LOCK TABLE corvane_registry_postings IN ACCESS EXCLUSIVE MODE").outcome,
               postgres::Outcome::Done);
     const RegistryLookup slow = registry->lookup(gbk("美达"), 200);
     EXPECT_EQ(slow.outcome, RegistryOutcome::TimedOut);
