@@ -14,25 +14,17 @@ namespace {
 
 // A gram's blocks from the one after `first_id` $2 on, in order.
 const std::string kBlocksSql =
-    "SELECT first_id, ids FROM corvane_registry_postings WHERE gram = $1 AND first_id > $2::bigint"
+    "SELECT first_id, names FROM corvane_registry_postings WHERE gram = $1 AND first_id > $2::bigint"
     " ORDER BY first_id LIMIT $3::integer";
 
-// The names of some ids, in id order; the second form keeps those holding the key $2.
-const std::string kNamesSql = "SELECT name FROM corvane_registry WHERE id = ANY ($1::bigint[]) ORDER BY id";
-const std::string kConfirmedNamesSql =
-    "SELECT name FROM corvane_registry WHERE id = ANY ($1::bigint[]) AND strpos(name, $2) > 0 ORDER BY id";
-
-// The rarest pair of a longer key, told by the names in its first 64 blocks
+// The rarest pair of a longer key, told by the names in its first 16 blocks
 // (exact for a pair of fewer blocks; a pair with more is common anyway), and how
 // many names that is: 0 means no name holds the key.
 const std::string kRarestPairSql =
-    "SELECT pair, seen FROM (SELECT pair, i, (SELECT coalesce(sum(cardinality(ids)), 0) FROM"
-    "  (SELECT ids FROM corvane_registry_postings p WHERE p.gram = pairs.pair ORDER BY first_id LIMIT 64) b) AS seen"
+    "SELECT pair, seen FROM (SELECT pair, i, (SELECT coalesce(sum(cardinality(names)), 0) FROM"
+    "  (SELECT names FROM corvane_registry_postings p WHERE p.gram = pairs.pair ORDER BY first_id LIMIT 16) b) AS seen"
     " FROM (SELECT substr($1, i, 2) AS pair, i FROM generate_series(1, char_length($1) - 1) i) pairs) counted"
     " ORDER BY seen, i LIMIT 1";
-
-// Candidates confirmed per statement for a longer key.
-constexpr std::size_t kCandidatesAtOnce = 4096;
 
 // Whether the postings hold every name and are indexed: a registry without
 // them (filled by an earlier version, or an import that stopped) is not searched.
@@ -47,31 +39,6 @@ std::size_t characterCount(const std::string& utf8)
     std::size_t count = 0;
     for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
     return count;
-}
-
-// Appends the ids of an integer array in PostgreSQL's text form ("{1,2,3}").
-void appendIds(std::string_view array, std::vector<std::string_view>& ids)
-{
-    std::size_t start = std::string_view::npos;
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const bool digit = array[i] >= '0' && array[i] <= '9';
-        if (digit && start == std::string_view::npos) start = i;
-        if (!digit && start != std::string_view::npos) {
-            ids.push_back(array.substr(start, i - start));
-            start = std::string_view::npos;
-        }
-    }
-}
-
-std::string arrayText(const std::vector<std::string_view>& ids, std::size_t from, std::size_t count)
-{
-    std::string text = "{";
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (i > from) text.push_back(',');
-        text.append(ids[i]);
-    }
-    text.push_back('}');
-    return text;
 }
 
 // The first `wanted` names holding `key` (UTF-8), in the order they were added,
@@ -92,34 +59,33 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
             return rarest;
         gram = postgres::field(rarest.result.get(), 0, 0);
     }
-    // Few blocks first (most keys end there), more on each further round.
+    // A few blocks first (most keys end there), eight times more on each further round.
     std::string after = "0";
-    int page = 16;
-    std::vector<std::string_view> ids;
+    int page = 4;
+    std::vector<std::string> names;
     while (found < wanted) {
         postgres::Answer blocks = postgres::execute(connection, kBlocksSql, {gram, after, std::to_string(page)}, deadline);
         if (blocks.outcome != postgres::Outcome::Done) return blocks;
         const int rows = postgres::rowCount(blocks.result.get());
-        ids.clear();
-        for (int row = 0; row < rows; ++row) {
-            // Points into the result, which lives until the next round.
-            appendIds(postgres::fieldView(blocks.result.get(), row, 1), ids);
-        }
-        if (rows > 0) after = postgres::field(blocks.result.get(), rows - 1, 0);
-        for (std::size_t from = 0; from < ids.size() && found < wanted;) {
-            const std::size_t take = std::min(ids.size() - from, whole ? wanted - found : kCandidatesAtOnce);
-            const std::string array = arrayText(ids, from, take);
-            postgres::Answer names = whole ? postgres::execute(connection, kNamesSql, {array}, deadline)
-                                           : postgres::execute(connection, kConfirmedNamesSql, {array, key}, deadline);
-            if (names.outcome != postgres::Outcome::Done) return names;
-            for (int row = 0; row < postgres::rowCount(names.result.get()) && found < wanted; ++row, ++found) {
-                joined += postgres::field(names.result.get(), row, 0);
-                joined.push_back('\n');
+        for (int row = 0; row < rows && found < wanted; ++row) {
+            names.clear();
+            if (!postgres::appendArrayElements(postgres::fieldView(blocks.result.get(), row, 1), names)) {
+                blocks.outcome = postgres::Outcome::Failed;
+                blocks.error = "unreadable block of names for " + gram;
+                return blocks;
             }
-            from += take;
+            for (const std::string& name : names) {
+                if (found == wanted) break;
+                // UTF-8: a byte match is a match on character boundaries.
+                if (!whole && name.find(key) == std::string::npos) continue;
+                joined += name;
+                joined.push_back('\n');
+                ++found;
+            }
         }
         if (rows < page) break;
-        page = std::min(page * 4, 1024);
+        after = postgres::field(blocks.result.get(), rows - 1, 0);
+        page = std::min(page * 8, 1024);
     }
     return done;
 }

@@ -20,17 +20,17 @@ const char* const kCreateTableSql =
     " name text COLLATE \"C\" NOT NULL UNIQUE)";
 const char* const kCreatePostingsSql[3] = {
     "CREATE TABLE IF NOT EXISTS corvane_registry_postings (gram text COLLATE \"C\" NOT NULL, first_id bigint NOT NULL,"
-    " ids integer[] NOT NULL)",
+    " names text[] NOT NULL)",
     "CREATE TABLE IF NOT EXISTS corvane_registry_postings_done (upto bigint NOT NULL)",
     "INSERT INTO corvane_registry_postings_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_postings_done)"};
 const char* const kCreatePostingsIndexSql =
     "CREATE UNIQUE INDEX IF NOT EXISTS corvane_registry_postings_order ON corvane_registry_postings (gram, first_id)";
-// 256 ids (1 KB) keep a block inside its row, never compressed or moved out of
-// line: reading the first block of a common pair costs one page.
+// 64 names (about 2 KB) a block: a common pair's first page of names is a few
+// rows, each compressed in place rather than moved out of line.
 const char* const kFillPostingsSql =
-    "INSERT INTO corvane_registry_postings (gram, first_id, ids)"
-    " SELECT gram, min(id), array_agg(id::integer ORDER BY id) FROM ("
-    "  SELECT g.gram, r.id, (row_number() OVER (PARTITION BY g.gram ORDER BY r.id) - 1) / 256 AS block"
+    "INSERT INTO corvane_registry_postings (gram, first_id, names)"
+    " SELECT gram, min(id), array_agg(name ORDER BY id) FROM ("
+    "  SELECT g.gram, r.id, r.name, (row_number() OVER (PARTITION BY g.gram ORDER BY r.id) - 1) / 64 AS block"
     "  FROM corvane_registry r,"
     "  LATERAL (SELECT DISTINCT substr(r.name, i, w) FROM generate_series(1, char_length(r.name)) i, generate_series(1, 2) w"
     "   WHERE i + w <= char_length(r.name) + 1) g(gram)"
@@ -228,6 +228,36 @@ std::string_view fieldView(const pg_result* result, int row, int column)
 }
 
 int rowCount(const pg_result* result) { return PQntuples(result); }
+
+bool appendArrayElements(std::string_view array, std::vector<std::string>& elements)
+{
+    // {a,"b c","d\"e"}: an element is quoted when it is empty or holds a brace,
+    // comma, quote, backslash or blank; inside quotes a backslash escapes the next byte.
+    if (array.size() < 2 || array.front() != '{' || array.back() != '}') return false;
+    std::size_t i = 1;
+    const std::size_t end = array.size() - 1;
+    if (i == end) return true;
+    while (true) {
+        std::string element;
+        if (array[i] == '"') {
+            for (++i; i < end && array[i] != '"'; ++i) {
+                if (array[i] == '\\' && i + 1 < end) ++i;
+                element.push_back(array[i]);
+            }
+            if (i >= end) return false;
+            ++i;  // the closing quote
+        } else {
+            const std::size_t start = i;
+            while (i < end && array[i] != ',') ++i;
+            element.assign(array.substr(start, i - start));
+            if (element == "NULL") return false;  // names are never null
+        }
+        elements.push_back(std::move(element));
+        if (i == end) return true;
+        if (array[i] != ',') return false;
+        ++i;
+    }
+}
 
 }  // namespace corvane::postgres
 

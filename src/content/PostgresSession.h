@@ -27,17 +27,17 @@ using Result = std::unique_ptr<pg_result, ResultClearer>;
 
 // The table of names and its postings. Every character and every pair of
 // neighbouring characters of a name is a gram; the postings list, per gram, the
-// ids of the names holding it, in blocks of at most 256 ascending ids, each block
-// a row keyed by its first id under a B-tree on (gram, first_id). An import
-// writes the blocks of each batch after those of the batches before it, so a
-// gram's blocks in key order are its names in the order they were added: a key
-// of one or two characters is answered by reading its first blocks and then
-// just the names it needs, however many names hold it; a longer key reads the
-// blocks of its rarest pair and confirms the key itself in each name. About 300
-// bytes of disk a name (ten times less than a row per gram and name).
+// names holding it, in blocks of at most 64 names in the order they were added,
+// each block a row keyed by its first name's id under a B-tree on
+// (gram, first_id). An import writes the blocks of each batch after those of
+// the batches before it, so a gram's blocks in key order hold its names in
+// order: a key of one or two characters is answered by reading its first few
+// blocks, however many names hold it, and a longer key by reading the blocks
+// of its rarest pair and keeping the names that hold the key — one range of one
+// index, never a look at each name. The names in the postings cost disk (about
+// 800 bytes a name in all) and buy a query that touches a handful of pages.
 // `corvane_registry_postings_done` holds the last id whose postings are
-// written, so an import that stopped goes on from there. Ids are stored as
-// integers: two thousand million names at most.
+// written, so an import that stopped goes on from there.
 extern const char* const kRegistryTable;   // "corvane_registry"
 extern const char* const kPostingsTable;   // "corvane_registry_postings"
 extern const char* const kPostingsIndex;   // "corvane_registry_postings_order"
@@ -94,6 +94,9 @@ std::string shownAddress(const std::string& address);
 std::string field(const pg_result* result, int row, int column);
 // The same without a copy, valid while the result lives.
 std::string_view fieldView(const pg_result* result, int row, int column);
+// Appends the elements of a one-dimensional text array in PostgreSQL's text
+// form; false when `array` is not one (or holds a null).
+bool appendArrayElements(std::string_view array, std::vector<std::string>& elements);
 int rowCount(const pg_result* result);
 
 }  // namespace corvane::postgres

@@ -74,7 +74,8 @@ std::vector<std::string> namesOf(const RegistryLookup& found)
 // The table both registries answer: names with SQL's and LIKE's special
 // characters, GBK characters whose second byte is a backslash (抃 0x925C,
 // 淺 0x9C5C), ASCII case, blanks to trim, a repeated name, and more names with
-// one key than a page lists and than a block of postings holds (256).
+// one key than a page lists and than a block of postings holds; names with the
+// marks PostgreSQL's arrays quote (quotes, commas, braces, blanks, the word NULL).
 std::string queryTableFile()
 {
     std::string file = "北京美达软件有限公司\n"
@@ -90,7 +91,11 @@ std::string queryTableFile()
                        "淺草贸易有限公司\n"
                        "abc科技有限公司\n"
                        "ABC科技有限公司\n"
-                       "美达<br>商行\n";
+                       "美达<br>商行\n"
+                       "引号\"美达\"商行\n"
+                       "逗号,花括号{美达}商行\n"
+                       "空 格 美达商行\n"
+                       "NULL\n";
     for (int i = 0; i < 300; ++i) file += "星河" + std::to_string(i) + "号科技有限公司\r\n";
     return file;
 }
@@ -116,7 +121,7 @@ TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
 
     const char* keys[] = {"美达", "华美", "美", "科技", "星河", "星河1", "号", "朝阳", "'", "O'Brien", "\\", "\\美",
                           "%", "100%", "_", "a_b", "a", "A", "抃", "淺", "抃淺", "淺草", "达标科", "<br>", "美达<br>商行",
-                          "北京美达软件有限公司", "星河29", "河29号", "号科技有", "无此名称", "' OR '1'='1", "%'; DROP TABLE corvane_registry; --"};
+                          "北京美达软件有限公司", "星河29", "河29号", "号科技有", "无此名称", "\"", ",", "{美达}", "空 格", "格 美", "NULL", "N", "' OR '1'='1", "%'; DROP TABLE corvane_registry; --"};
     for (const char* key : keys) {
         const std::string expected = gbkToUtf8(duplicateQueryAnswer(&inMemory, gbk(key)));
         EXPECT_EQ(gbkToUtf8(duplicateQueryAnswer(database.get(), gbk(key))), expected) << "key " << key;
@@ -131,7 +136,8 @@ TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
               (std::vector<std::string>{"抃淺文化传媒有限公司", "淺草贸易有限公司"}));
     EXPECT_EQ(namesOf(database->lookup(gbk("美达"), 200)),
               (std::vector<std::string>{"北京美达软件有限公司", "上海华美达贸易有限公司", "O'Brien美达咨询有限公司",
-                                        "反斜杠\\美达工作室", "美达<br>商行"}));
+                                        "反斜杠\\美达工作室", "美达<br>商行", "引号\"美达\"商行",
+                                        "逗号,花括号{美达}商行", "空 格 美达商行"}));
     const RegistryLookup many = database->lookup(gbk("星河"), 200);
     ASSERT_EQ(many.names.size(), 200u);
     EXPECT_TRUE(many.more);
