@@ -33,22 +33,40 @@ constexpr int kClients = 8;
 constexpr int kQueriesPerClient = 400;
 
 // Keys a user types: two-character words and pairs of the characters names are made of.
+std::vector<std::string> makeTwoCharacterKeys(unsigned seed)
+{
+    const corvane::GeneratorPools& pools = corvane::builtInPools();
+    const auto characters = corvane::splitCharacters(pools.longNamePool);
+    const auto words = corvane::splitUnits(pools.wordPool);
+    std::mt19937 random(seed);
+    std::vector<std::string> made;
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 2 == 0) made.emplace_back(words[random() % words.size()]);
+        else made.push_back(std::string(characters[random() % characters.size()]) +
+                            std::string(characters[random() % characters.size()]));
+    }
+    return made;
+}
+
 const std::vector<std::string>& twoCharacterKeys()
 {
-    static const std::vector<std::string> keys = [] {
-        const corvane::GeneratorPools& pools = corvane::builtInPools();
-        const auto characters = corvane::splitCharacters(pools.longNamePool);
-        const auto words = corvane::splitUnits(pools.wordPool);
-        std::mt19937 random(7);
-        std::vector<std::string> made;
-        for (int i = 0; i < 4000; ++i) {
-            if (i % 2 == 0) made.emplace_back(words[random() % words.size()]);
-            else made.push_back(std::string(characters[random() % characters.size()]) +
-                                std::string(characters[random() % characters.size()]));
-        }
-        return made;
-    }();
+    static const std::vector<std::string> keys = makeTwoCharacterKeys(7);
     return keys;
+}
+
+// A service's connections live for hours: each one's first statements (the
+// server backend filling its catalog caches, a few milliseconds each) are
+// spent before measuring, with keys other than the measured ones.
+void warmUp(const corvane::RegistryBackend& registry)
+{
+    const std::vector<std::string> keys = makeTwoCharacterKeys(11);
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&, client] {
+            for (int i = 0; i < 20; ++i) registry.lookup(keys[static_cast<std::size_t>(client * 20 + i)], 200);
+        });
+    }
+    for (std::thread& client : clients) client.join();
 }
 
 // Every client's query times, gathered when the clients are done.
@@ -107,6 +125,7 @@ void BM_RegistryScale_PostgresTwoCharacterKey(benchmark::State& state)
         options.connections = kClients;  // one per client: the database's concurrency is measured, not a pool's
         postgresRegistry() = std::make_unique<corvane::PostgresRegistry>(address, options);
         postgresRegistry()->waitForFirstAttempt(std::chrono::minutes(2));
+        warmUp(*postgresRegistry());
     });
     runClients(state, *postgresRegistry(), latencies);
     if (state.thread_index() == 0) state.counters["names"] = static_cast<double>(postgresRegistry()->nameCount().value_or(0));

@@ -41,6 +41,19 @@ std::size_t characterCount(const std::string& utf8)
     return count;
 }
 
+// Runs one of the query's statements by name, parsed and planned once per
+// connection: prepared the first time a connection is asked for it (the server
+// answers 26000 while it does not know the name).
+postgres::Answer runPrepared(pg_conn* connection, const char* name, const std::string& sql,
+                             const std::vector<std::string>& parameters, std::chrono::steady_clock::time_point deadline)
+{
+    postgres::Answer answer = postgres::executePrepared(connection, name, parameters, deadline);
+    if (answer.outcome != postgres::Outcome::Failed || answer.sqlState != "26000") return answer;
+    postgres::Answer prepared = postgres::prepare(connection, name, sql, deadline);
+    if (prepared.outcome != postgres::Outcome::Done) return prepared;
+    return postgres::executePrepared(connection, name, parameters, deadline);
+}
+
 // The first `wanted` names holding `key` (UTF-8), in the order they were added,
 // each followed by a line break (names hold none). The answer of the statement
 // that failed, or Done.
@@ -53,18 +66,21 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
     const bool whole = characterCount(key) <= 2;
     std::string gram = key;
     if (!whole) {
-        postgres::Answer rarest = postgres::execute(connection, kRarestPairSql, {key}, deadline);
+        postgres::Answer rarest = runPrepared(connection, "corvane_rarest_pair", kRarestPairSql, {key}, deadline);
         if (rarest.outcome != postgres::Outcome::Done || postgres::rowCount(rarest.result.get()) == 0 ||
             postgres::field(rarest.result.get(), 0, 1) == "0")
             return rarest;
         gram = postgres::field(rarest.result.get(), 0, 0);
     }
-    // A few blocks first (most keys end there), eight times more on each further round.
+    // A few blocks first (a common key ends there); then as many as the blocks
+    // read so far say are needed, and a few more: a rarer key's names lie in
+    // small blocks, one per batch of the import that held any.
     std::string after = "0";
     int page = 4;
+    std::size_t blocksRead = 0, namesRead = 0;
     std::vector<std::string> names;
     while (found < wanted) {
-        postgres::Answer blocks = postgres::execute(connection, kBlocksSql, {gram, after, std::to_string(page)}, deadline);
+        postgres::Answer blocks = runPrepared(connection, "corvane_blocks", kBlocksSql, {gram, after, std::to_string(page)}, deadline);
         if (blocks.outcome != postgres::Outcome::Done) return blocks;
         const int rows = postgres::rowCount(blocks.result.get());
         for (int row = 0; row < rows && found < wanted; ++row) {
@@ -74,6 +90,8 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
                 blocks.error = "unreadable block of names for " + gram;
                 return blocks;
             }
+            ++blocksRead;
+            namesRead += names.size();
             for (const std::string& name : names) {
                 if (found == wanted) break;
                 // UTF-8: a byte match is a match on character boundaries.
@@ -85,7 +103,10 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
         }
         if (rows < page) break;
         after = postgres::field(blocks.result.get(), rows - 1, 0);
-        page = std::min(page * 8, 1024);
+        // A longer key keeps only some of the names read: twice the estimate.
+        const std::size_t perBlock = std::max<std::size_t>(namesRead / std::max<std::size_t>(blocksRead, 1), 1);
+        const std::size_t needed = (wanted - found + perBlock - 1) / perBlock * (whole ? 1 : 2) + 4;
+        page = static_cast<int>(std::min<std::size_t>(needed, 1024));
     }
     return done;
 }

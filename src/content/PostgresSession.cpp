@@ -152,21 +152,24 @@ Answer collect(pg_conn* connection)
     return answer;
 }
 
-bool send(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters)
+std::vector<const char*> valuesOf(const std::vector<std::string>& parameters)
 {
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
+    return values;
+}
+
+bool send(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters)
+{
+    const std::vector<const char*> values = valuesOf(parameters);
     return PQsendQueryParams(connection, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                              nullptr, 0) == 1;
 }
 
-}  // namespace
-
-Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters,
-               std::chrono::steady_clock::time_point deadline)
+// Waits for the answer of the statement just sent, no later than `deadline`.
+Answer awaitAnswer(pg_conn* connection, std::chrono::steady_clock::time_point deadline)
 {
-    if (!send(connection, sql, parameters)) return lost(connection);
     while (PQisBusy(connection)) {
         if (!waitReadable(connection, deadline)) {
             Answer answer;
@@ -177,6 +180,32 @@ Answer execute(pg_conn* connection, const std::string& sql, const std::vector<st
         if (!PQconsumeInput(connection)) return lost(connection);
     }
     return collect(connection);
+}
+
+}  // namespace
+
+Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters,
+               std::chrono::steady_clock::time_point deadline)
+{
+    if (!send(connection, sql, parameters)) return lost(connection);
+    return awaitAnswer(connection, deadline);
+}
+
+Answer prepare(pg_conn* connection, const std::string& name, const std::string& sql,
+               std::chrono::steady_clock::time_point deadline)
+{
+    if (PQsendPrepare(connection, name.c_str(), sql.c_str(), 0, nullptr) != 1) return lost(connection);
+    return awaitAnswer(connection, deadline);
+}
+
+Answer executePrepared(pg_conn* connection, const std::string& name, const std::vector<std::string>& parameters,
+                       std::chrono::steady_clock::time_point deadline)
+{
+    const std::vector<const char*> values = valuesOf(parameters);
+    if (PQsendQueryPrepared(connection, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                            0) != 1)
+        return lost(connection);
+    return awaitAnswer(connection, deadline);
 }
 
 Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters)

@@ -80,6 +80,12 @@ struct Answer {
 // be closed: a statement may still be running on it.
 Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters,
                std::chrono::steady_clock::time_point deadline);
+// A statement parsed and planned once per connection under `name`, then run
+// by that name with its parameters bound, as execute() runs one.
+Answer prepare(pg_conn* connection, const std::string& name, const std::string& sql,
+               std::chrono::steady_clock::time_point deadline);
+Answer executePrepared(pg_conn* connection, const std::string& name, const std::vector<std::string>& parameters,
+                       std::chrono::steady_clock::time_point deadline);
 // The same without a deadline (imports and maintenance).
 Answer execute(pg_conn* connection, const std::string& sql, const std::vector<std::string>& parameters = {});
 
