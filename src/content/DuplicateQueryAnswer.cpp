@@ -55,14 +55,9 @@ void appendLine(std::string& answer, std::string_view line)
 void appendMatches(std::string& answer, const RegistryBackend& registry, const std::string& key)
 {
     const RegistryLookup found = registry.lookup(key, CompanyRegistry::kMaxMatches);
-    switch (found.outcome) {
-    case RegistryOutcome::Searched: break;
-    case RegistryOutcome::Unreachable: appendLine(answer, kRegistryUnreachableText); return;
-    case RegistryOutcome::TimedOut: appendLine(answer, "公司名录数据库2秒内没有回答，未进行重名查询，请稍后再查询"); return;
-    case RegistryOutcome::Busy: appendLine(answer, "公司名录数据库正忙，未进行重名查询，请稍后再查询"); return;
-    case RegistryOutcome::Failed:
-        appendLine(answer, "公司名录数据库出错，未进行重名查询");
-        appendLine(answer, "原因：" + shownSafely(found.failure));
+    if (found.outcome != RegistryOutcome::Searched) {
+        appendLine(answer, registryLookupProblem(found));
+        if (found.outcome == RegistryOutcome::Failed) appendLine(answer, "原因：" + shownSafely(found.failure));
         return;
     }
     if (found.names.empty()) {
@@ -92,18 +87,36 @@ std::string duplicateQueryAnswer(const RegistryBackend* registry, std::string_vi
     return duplicateQueryAnswer(state, keyGbk);
 }
 
-std::string duplicateQueryAnswer(const RegistryState& state, std::string_view keyGbk)
+std::string registryLookupProblem(const RegistryLookup& found)
+{
+    switch (found.outcome) {
+    case RegistryOutcome::Searched: return {};
+    case RegistryOutcome::Unreachable: return std::string(kRegistryUnreachableText);
+    case RegistryOutcome::TimedOut: return "公司名录数据库2秒内没有回答，未进行重名查询，请稍后再查询";
+    case RegistryOutcome::Busy: return "公司名录数据库正忙，未进行重名查询，请稍后再查询";
+    case RegistryOutcome::Failed: return "公司名录数据库出错，未进行重名查询";
+    }
+    return {};
+}
+
+std::string duplicateQueryKey(std::string_view keyGbk)
 {
     // Spaces around the key are typing, not part of the name.
     const std::string valid = registration::validGbkPart(keyGbk);
-    std::size_t first = valid.size(), last = 0, characters = 0;
+    std::size_t first = valid.size(), last = 0;
     registration::forEachGbkCharacter(valid, [&](const registration::GbkCharacter& character, bool) {
         if (registration::characterKind(character.code) == registration::CharacterKind::Space) return;
         const auto at = static_cast<std::size_t>(character.bytes.data() - valid.data());
         first = std::min(first, at);
         last = at + character.bytes.size();
     });
-    const std::string key = first < last ? valid.substr(first, last - first) : std::string();
+    return first < last ? valid.substr(first, last - first) : std::string();
+}
+
+std::string duplicateQueryAnswer(const RegistryState& state, std::string_view keyGbk)
+{
+    const std::string key = duplicateQueryKey(keyGbk);
+    std::size_t characters = 0;
     registration::forEachGbkCharacter(key, [&](const registration::GbkCharacter&, bool) { ++characters; });
 
     std::string answer;

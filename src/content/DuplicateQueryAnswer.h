@@ -12,6 +12,7 @@
 namespace corvane {
 
 class RegistryBackend;
+struct RegistryLookup;
 struct RegistryState;
 
 // With no registry the answer says that nothing was searched, and why: none
@@ -27,6 +28,12 @@ std::string duplicateQueryAnswer(const RegistryBackend* registry, std::string_vi
 // (P20111229/companyname_gs/registry.asp): "state=" one of loaded, unreachable,
 // loading, none, refused, then "text=" a line for people; GBK, CR LF.
 std::string registryStateAnswer(const RegistryState& registry);
+
+// The key as it is searched: its valid GBK, without the blanks around it (GBK).
+std::string duplicateQueryKey(std::string_view keyGbk);
+// Why a lookup searched nothing, as the answer says it ("" when it searched; a
+// failure's reason is in `found.failure`).
+std::string registryLookupProblem(const RegistryLookup& found);
 
 extern const std::string_view kNoRegistryLoadedText;
 extern const std::string_view kRegistryLoadingText;  // "正在载入公司名录，请稍后再查询"

@@ -31,6 +31,8 @@ const std::string kRarestPairSql =
 const std::string kPostingsReadySql =
     "SELECT coalesce((SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass('corvane_registry_postings_order')), false)"
     " AND coalesce((SELECT upto FROM corvane_registry_postings_done) >= (SELECT coalesce(max(id), 0) FROM corvane_registry), false)";
+// The names the import counted as it added them (null before it did).
+const std::string kKeptCountSql = "SELECT names FROM corvane_registry_postings_done";
 const std::string kPostingsTablesSql =
     "SELECT to_regclass('corvane_registry_postings_done') IS NOT NULL";
 
@@ -217,24 +219,35 @@ void PostgresRegistry::Pool::recount(std::unique_lock<std::mutex>& lock)
     const auto deadline = std::chrono::steady_clock::now() + kCountLimit;
     std::optional<std::size_t> count;
     std::optional<bool> ready;
-    bool broken = false;
-    for (const std::string& step : {std::string("BEGIN"), std::string("SET LOCAL statement_timeout = 0"),
-                                    std::string("SELECT count(*) FROM corvane_registry"), kPostingsTablesSql,
-                                    kPostingsReadySql, std::string("COMMIT")}) {
-        if (step == kPostingsReadySql && ready == false) continue;  // the tables are not there
-        postgres::Answer answer = postgres::execute(connection.get(), step, {}, deadline);
-        if (answer.outcome == postgres::Outcome::Done) {
-            if (postgres::rowCount(answer.result.get()) != 1) continue;
-            const std::string value = postgres::field(answer.result.get(), 0, 0);
-            if (!count) count = std::stoull(value);
-            else ready = value == "t";
-            continue;
-        }
+    bool failed = false, broken = false;
+    // The first field of a statement's one row ("" when there is none); nothing once a statement failed.
+    const auto ask = [&](const std::string& sql) -> std::optional<std::string> {
+        if (failed) return std::nullopt;
+        postgres::Answer answer = postgres::execute(connection.get(), sql, {}, deadline);
+        if (answer.outcome == postgres::Outcome::Done)
+            return postgres::rowCount(answer.result.get()) == 1 ? postgres::field(answer.result.get(), 0, 0) : std::string();
+        failed = true;
         broken = answer.outcome != postgres::Outcome::Failed;
+        return std::nullopt;
+    };
+    ask("BEGIN");
+    ask("SET LOCAL statement_timeout = 0");
+    const std::optional<std::string> tables = ask(kPostingsTablesSql);
+    std::optional<std::string> names;
+    if (tables == "t") {
+        if (const auto postings = ask(kPostingsReadySql)) ready = *postings == "t";
+        names = ask(kKeptCountSql);
+    } else if (tables) {
+        ready = false;
+    }
+    // Counting ten million names takes a second: only a database the import did not count is counted here.
+    if (!failed && (!names || names->empty())) names = ask("SELECT count(*) FROM corvane_registry");
+    ask("COMMIT");
+    if (failed) {
         if (!broken) postgres::execute(connection.get(), "ROLLBACK", {}, deadline);
-        count.reset();
         ready.reset();
-        break;
+    } else {
+        count = std::stoull(*names);
     }
     lock.lock();
     m_counting = nullptr;

@@ -21,8 +21,8 @@ const char* const kCreateTableSql =
 const char* const kCreatePostingsSql[3] = {
     "CREATE TABLE IF NOT EXISTS corvane_registry_postings (gram text COLLATE \"C\" NOT NULL, first_id bigint NOT NULL,"
     " names text[] NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS corvane_registry_postings_done (upto bigint NOT NULL)",
-    "INSERT INTO corvane_registry_postings_done SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_postings_done)"};
+    "CREATE TABLE IF NOT EXISTS corvane_registry_postings_done (upto bigint NOT NULL, names bigint)",
+    "INSERT INTO corvane_registry_postings_done SELECT 0, NULL WHERE NOT EXISTS (SELECT 1 FROM corvane_registry_postings_done)"};
 const char* const kCreatePostingsIndexSql =
     "CREATE UNIQUE INDEX IF NOT EXISTS corvane_registry_postings_order ON corvane_registry_postings (gram, first_id)";
 // 64 names (about 2 KB) a block: a common pair's first page of names is a few

@@ -37,7 +37,9 @@ using Result = std::unique_ptr<pg_result, ResultClearer>;
 // index, never a look at each name. The names in the postings cost disk (about
 // 800 bytes a name in all) and buy a query that touches a handful of pages.
 // `corvane_registry_postings_done` holds the last id whose postings are
-// written, so an import that stopped goes on from there.
+// written, so an import that stopped goes on from there, and the number of
+// names, counted once and then kept by each batch, so that a service learns it
+// without counting ten million rows.
 extern const char* const kRegistryTable;   // "corvane_registry"
 extern const char* const kPostingsTable;   // "corvane_registry_postings"
 extern const char* const kPostingsIndex;   // "corvane_registry_postings_order"

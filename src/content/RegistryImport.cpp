@@ -146,6 +146,9 @@ public:
         if (!run(postgres::kCreateTableSql).result) return false;
         for (const char* sql : postgres::kCreatePostingsSql)
             if (!run(sql).result) return false;
+        // Counted once; each batch then adds what it added.
+        if (!run("UPDATE corvane_registry_postings_done SET names = (SELECT count(*) FROM corvane_registry) WHERE names IS NULL").result)
+            return false;
         postgres::Answer held = run("SELECT EXISTS (SELECT 1 FROM corvane_registry_postings)");
         if (!held.result) return false;
         if (postgres::field(held.result.get(), 0, 0) == "f" &&
@@ -175,9 +178,12 @@ public:
         postgres::Answer inserted = run("INSERT INTO corvane_registry (name) SELECT name FROM corvane_incoming ORDER BY line "
                                         "ON CONFLICT (name) DO NOTHING");
         if (!inserted.result) return false;
-        const auto range = postingsRange();
-        if (!range || !writePostings(range->first, range->second) || !run("COMMIT").result) return false;
         const std::size_t added = postgres::rowsTouched(inserted.result.get());
+        const auto range = postingsRange();
+        if (!range || !writePostings(range->first, range->second) ||
+            !run("UPDATE corvane_registry_postings_done SET names = names + $1::bigint", {std::to_string(added)}).result ||
+            !run("COMMIT").result)
+            return false;
         m_report.done.added += added;
         m_report.done.alreadyThere += m_batchLines - added;
         m_batch.clear();
@@ -194,11 +200,12 @@ public:
             if (m_options.progress) m_options.progress(m_report.done);
             if (!run("SET maintenance_work_mem = '256MB'").result || !run(postgres::kCreatePostingsIndexSql).result) return false;
         }
-        // VACUUM marks the pages all-visible, so that counting a pair's postings reads the index alone.
+        // VACUUM sets the rows' hint bits once, so that the first queries do not write pages.
         if (!run(std::string("DROP INDEX IF EXISTS ") + postgres::kFormerIndex).result ||
             !run("VACUUM ANALYZE corvane_registry_postings").result || !run("ANALYZE corvane_registry").result)
             return false;
-        postgres::Answer count = run("SELECT count(*) FROM corvane_registry");
+        postgres::Answer count =
+            run("UPDATE corvane_registry_postings_done SET names = (SELECT count(*) FROM corvane_registry) RETURNING names");
         if (!count.result) return false;
         m_report.total = std::stoull(postgres::field(count.result.get(), 0, 0));
         return true;

@@ -194,6 +194,7 @@ TEST(PostgresRegistry, ImportReportsBadLinesKeepsWholeBatchesAndGoesOnWhereItSto
     EXPECT_EQ(namesOf(registry->lookup(gbk("有限公司"), 200)),
               (std::vector<std::string>{"甲一科技有限公司", "乙二贸易有限公司", "戊五餐饮有限公司", "己六咨询有限公司",
                                         "庚七有限公司", "壬九有限公司"}));
+    EXPECT_EQ(registry->nameCount(), 6u);  // kept by the batches that went in, without a count
 
     // Let through, the import goes on where it stopped.
     ASSERT_EQ(postgres::execute(admin.get(), "DROP TRIGGER refuse ON corvane_registry").outcome, postgres::Outcome::Done);
@@ -206,6 +207,13 @@ TEST(PostgresRegistry, ImportReportsBadLinesKeepsWholeBatchesAndGoesOnWhereItSto
     const RegistryStats stats = registryStats(address);
     EXPECT_EQ(stats.names, 8u);
     EXPECT_EQ(gbkToUtf8(stats.indexState), "可用");
+
+    // One import at a time: another one running is waited for, not joined.
+    ASSERT_EQ(postgres::execute(admin.get(), "SELECT pg_advisory_lock(hashtext('corvane_registry_import'))").outcome,
+              postgres::Outcome::Done);
+    const RegistryImportReport meanwhile = importInto(address, "子一有限公司\n");
+    EXPECT_EQ(gbkToUtf8(meanwhile.error), "另一个导入正在往这个数据库写公司名录，请等它结束后再运行");
+    EXPECT_EQ(meanwhile.done.added, 0u);
 }
 
 TEST(PostgresRegistry, NamesWithoutPostingsAreRefusedUntilTheImportHasWrittenThemAll)

@@ -1,4 +1,4 @@
-// corvane registry import / stats against the test's own PostgreSQL server.
+// corvane registry import / stats / query against the test's own PostgreSQL server.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,17 @@ TEST(RegistryCommand, ImportsWithProgressAndBadLinesThenTellsWhatTheDatabaseHold
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_NE(stats.out.find("公司名称数\t2\n"), std::string::npos) << stats.out;
     EXPECT_NE(stats.out.find("索引\t可用\n"), std::string::npos) << stats.out;
+
+    // The duplicate-name query gives the same rows from the database and from the file.
+    for (const std::string& registry : {address, file.string()}) {
+        const auto found = runCli({"registry", "query", "--db", registry, "--format", "tsv", " 美达 "});
+        EXPECT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.out, "序号\t公司名称\n1\t苏州美达软件有限公司\n") << registry;
+        const auto none = runCli({"registry", "query", "--db", registry, "--format", "json", "华美"});
+        EXPECT_EQ(none.status, 0) << none.err;
+        EXPECT_EQ(none.out, "[]\n") << registry;
+        EXPECT_EQ(none.err, "未查到重名\n") << registry;
+    }
 }
 
 TEST(RegistryCommand, RefusesWhatItCannotUse)
@@ -51,6 +62,12 @@ TEST(RegistryCommand, RefusesWhatItCannotUse)
         {{"registry", "import", file.string(), "--to", "postgresql://corvane@127.0.0.1:1/x"}, 1,
          "导入没有完成：无法连接数据库："},
         {{"registry", "stats", "--db", "postgresql://corvane@127.0.0.1:1/x"}, 1, "无法连接数据库："},
+        {{"registry", "query", "美达"}, 2, "--db needs a registry file"},
+        {{"registry", "query", "--db", file.string(), "　"}, 2, "the KEY holds no character"},
+        {{"registry", "query", "--db", file.string(), std::string(101, 'a')}, 2, "longer than 100 characters"},
+        {{"registry", "query", "--db", (home.root() / "none.txt").string(), "美达"}, 1, "公司名录文件未载入：找不到"},
+        {{"registry", "query", "--db", "postgresql://corvane@127.0.0.1:1/x", "美达"}, 1,
+         "无法连接公司名录数据库，未进行重名查询，请稍后再查询"},
     };
     for (const Case& c : cases) {
         const auto result = runCli(c.arguments);

@@ -1,14 +1,21 @@
 // corvane registry: loads a registry file into a PostgreSQL database that
-// `corvane serve --registry postgresql://…` answers from, and tells what a
-// database holds.
+// `corvane serve --registry postgresql://…` answers from, tells what a
+// database holds, and asks a registry (file or database) the duplicate-name
+// query as the content service does.
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "cli/CommandLine.h"
 #include "cli/WholeNumber.h"
 #include "content/RegistrySetting.h"
+#include "content/DuplicateQueryAnswer.h"
+#include "content/PostgresRegistry.h"
 #include "content/RegistryBackend.h"
+#include "content/RegistryFileLoad.h"
 #include "content/RegistryImport.h"
+#include "registration/GbkCharacters.h"
 #include "shell/SettingsStore.h"
 #include "text/ControlCharacters.h"
 
@@ -84,19 +91,60 @@ int runStats(Invocation& invocation)
     return 0;
 }
 
+int runQuery(Invocation& invocation)
+{
+    if (invocation.arguments().size() != 2) return invocation.usageError("give one KEY to look for");
+    const std::string key = duplicateQueryKey(invocation.arguments()[1]);
+    if (key.empty()) return invocation.usageError("the KEY holds no character");
+    std::size_t characters = 0;
+    registration::forEachGbkCharacter(key, [&](const registration::GbkCharacter&, bool) { ++characters; });
+    if (characters > kMaxDuplicateQueryCharacters) return invocation.usageError("the KEY is longer than 100 characters");
+    std::string where = invocation.rawValue("--db");
+    if (where.empty()) where = registryFileFromSettings(SettingsStore());
+    if (where.empty()) return invocation.usageError("--db needs a registry file or postgresql://… (or the settings must name one)");
+
+    std::unique_ptr<RegistryBackend> registry;
+    if (isRegistryDatabaseAddress(where)) {
+        auto database = std::make_unique<PostgresRegistry>(where);
+        database->waitForFirstAttempt(std::chrono::seconds(10));
+        registry = std::move(database);
+    } else {
+        RegistryLoadResult loaded = loadCompanyRegistry(where);
+        if (!loaded.registry) return invocation.fail("公司名录文件未载入：" + loaded.error);
+        registry = std::move(loaded.registry);
+    }
+    const RegistryLookup found = registry->lookup(key, CompanyRegistry::kMaxMatches);
+    if (found.outcome != RegistryOutcome::Searched) {
+        const std::string reason = found.outcome == RegistryOutcome::Failed ? "（原因：" + found.failure + "）" : "";
+        return invocation.fail(registryLookupProblem(found) + reason);
+    }
+    RowTable table;
+    table.columns = {"序号", "公司名称"};
+    table.numeric = {true, false};
+    for (std::size_t i = 0; i < found.names.size(); ++i) table.rows.push_back({std::to_string(i + 1), found.names[i]});
+    invocation.printRows(table);
+    if (found.names.empty()) invocation.note(std::string(kNoDuplicateFoundText));
+    if (found.more)
+        invocation.note("含“" + key + "”的名称不止" + std::to_string(found.names.size()) + "个，只列出前" +
+                        std::to_string(found.names.size()) + "个");
+    return 0;
+}
+
 int runRegistry(Invocation& invocation)
 {
     const auto& arguments = invocation.rawArguments();
-    if (arguments.empty()) return invocation.usageError("give import or stats");
+    if (arguments.empty()) return invocation.usageError("give import, stats or query");
     if (arguments[0] == "import") return runImport(invocation);
     if (arguments[0] == "stats") return runStats(invocation);
-    return invocation.usageError("give import or stats");
+    if (arguments[0] == "query") return runQuery(invocation);
+    return invocation.usageError("give import, stats or query");
 }
 
 const bool registered = registerCommand(
     {"registry",
-     "corvane registry import FILE --to postgresql://… [--batch N] | stats [--db postgresql://…]",
-     "load a company registry file into a PostgreSQL database (resumable), or show what the database holds",
+     "corvane registry import FILE --to postgresql://… [--batch N] | stats [--db postgresql://…] | query [--db FILE|postgresql://…] [--format table|tsv|json] KEY",
+     "load a company registry file into a PostgreSQL database (resumable), show what the database holds, or list the "
+     "registered names that contain KEY (the duplicate-name query; first 200)",
      {"--to", "--db", "--batch"},
      {},
      runRegistry,
