@@ -54,6 +54,19 @@ const std::vector<std::string>& twoCharacterKeys()
     return keys;
 }
 
+// Longer keys: two of the above (four characters), or one and a character.
+const std::vector<std::string>& longerKeys()
+{
+    static const std::vector<std::string> keys = [] {
+        const std::vector<std::string> pairs = makeTwoCharacterKeys(13);
+        std::vector<std::string> made;
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+            made.push_back(i % 4 == 0 ? pairs[i] + pairs[i + 1] : pairs[i] + pairs[i + 1].substr(0, 2));
+        return made;
+    }();
+    return keys;
+}
+
 // A service's connections live for hours: each one's first statements (the
 // server backend filling its catalog caches, a few milliseconds each) are
 // spent before measuring, with keys other than the measured ones.
@@ -77,9 +90,9 @@ struct Latencies {
     std::atomic<int> failures{0};
 };
 
-void runClients(benchmark::State& state, const corvane::RegistryBackend& registry, Latencies& latencies)
+void runClients(benchmark::State& state, const corvane::RegistryBackend& registry, Latencies& latencies,
+                const std::vector<std::string>& keys = twoCharacterKeys())
 {
-    const auto& keys = twoCharacterKeys();
     std::vector<double> mine;
     std::size_t next = static_cast<std::size_t>(state.thread_index()) * 997;
     for (auto _ : state) {
@@ -105,32 +118,45 @@ void runClients(benchmark::State& state, const corvane::RegistryBackend& registr
     state.counters["unanswered"] = latencies.failures.load();
 }
 
-std::unique_ptr<corvane::PostgresRegistry>& postgresRegistry()
-{
-    static std::unique_ptr<corvane::PostgresRegistry> registry;
-    return registry;
-}
-
-void BM_RegistryScale_PostgresTwoCharacterKey(benchmark::State& state)
+// The registry in the database, opened once for the benchmarks that use it.
+corvane::PostgresRegistry* postgresRegistry(benchmark::State& state)
 {
     const char* address = std::getenv("CORVANE_BENCH_POSTGRES");
     if (!address) {
         state.SkipWithError("set CORVANE_BENCH_POSTGRES to a database filled by corvane registry import");
-        return;
+        return nullptr;
     }
+    static std::unique_ptr<corvane::PostgresRegistry> registry;
     static std::once_flag opened;
-    static Latencies latencies;
     std::call_once(opened, [&] {
-        corvane::PostgresRegistryOptions options;
-        options.connections = kClients;  // one per client: the database's concurrency is measured, not a pool's
-        postgresRegistry() = std::make_unique<corvane::PostgresRegistry>(address, options);
-        postgresRegistry()->waitForFirstAttempt(std::chrono::minutes(2));
-        warmUp(*postgresRegistry());
+        // The service's own pool (three connections): clients beyond them wait
+        // for one, as they do in `corvane serve`. (One connection per client
+        // lets eight statements share two cores and stretches the slowest.)
+        registry = std::make_unique<corvane::PostgresRegistry>(address, corvane::PostgresRegistryOptions{});
+        registry->waitForFirstAttempt(std::chrono::minutes(2));
+        warmUp(*registry);
     });
-    runClients(state, *postgresRegistry(), latencies);
-    if (state.thread_index() == 0) state.counters["names"] = static_cast<double>(postgresRegistry()->nameCount().value_or(0));
+    return registry.get();
+}
+
+void BM_RegistryScale_PostgresTwoCharacterKey(benchmark::State& state)
+{
+    corvane::PostgresRegistry* registry = postgresRegistry(state);
+    if (!registry) return;
+    static Latencies latencies;
+    runClients(state, *registry, latencies);
+    if (state.thread_index() == 0) state.counters["names"] = static_cast<double>(registry->nameCount().value_or(0));
 }
 BENCHMARK(BM_RegistryScale_PostgresTwoCharacterKey)->Threads(kClients)->Iterations(kQueriesPerClient)->UseRealTime();
+
+void BM_RegistryScale_PostgresLongerKey(benchmark::State& state)
+{
+    corvane::PostgresRegistry* registry = postgresRegistry(state);
+    if (!registry) return;
+    static Latencies latencies;
+    runClients(state, *registry, latencies, longerKeys());
+}
+BENCHMARK(BM_RegistryScale_PostgresLongerKey)->Threads(kClients)->Iterations(kQueriesPerClient)->UseRealTime();
 
 void BM_RegistryScale_InMemoryTwoCharacterKey(benchmark::State& state)
 {
