@@ -239,10 +239,27 @@ std::string shownAddress(const std::string& address)
         else if (keyword == "dbname") database = option->val;
     }
     PQconninfoFree(options);
-    std::string shown = "postgresql://" + (host.empty() ? std::string("localhost") : host);
-    if (!port.empty()) shown += ":" + port;
-    shown += "/" + database;
-    return shown;
+    // Several hosts pair with as many ports (or share one); a host that is a
+    // folder is the server's socket, named after the address as libpq takes it.
+    const auto split = [](const std::string& list) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+            parts.push_back(list.substr(start, comma - start));
+        parts.push_back(list.substr(start));
+        return parts;
+    };
+    const std::vector<std::string> hosts = split(host), ports = split(port);
+    std::string authority, sockets;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        const std::string& name = hosts[i];
+        const std::string& number = ports.size() == 1 ? ports[0] : i < ports.size() ? ports[i] : std::string();
+        const bool socket = !name.empty() && name.front() == '/';
+        if (socket) sockets += (sockets.empty() ? "" : ",") + name;
+        authority += (i > 0 ? "," : "") + (name.empty() || socket ? std::string("localhost") : name);
+        if (!number.empty()) authority += ":" + number;
+    }
+    return "postgresql://" + authority + "/" + database + (sockets.empty() ? "" : "?host=" + sockets);
 }
 
 std::string field(const pg_result* result, int row, int column)

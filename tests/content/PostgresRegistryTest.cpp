@@ -100,6 +100,19 @@ std::string queryTableFile()
     return file;
 }
 
+TEST(PostgresRegistry, ShowsWhereTheDatabaseIsWithoutItsPassword)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://corvane:secret@db.example/registry", "postgresql://db.example/registry"},
+        {"postgres://u:p@127.0.0.1:1/r?password=x&sslmode=require", "postgresql://127.0.0.1:1/r"},
+        {"postgresql://corvane@/registry?host=/run/pg&port=55500", "postgresql://localhost:55500/registry?host=/run/pg"},
+        {"postgresql://db1:5432,db2:5433/registry", "postgresql://db1:5432,db2:5433/registry"},
+        {"postgresql:///registry", "postgresql://localhost/registry"},
+        {"postgresql://[::1", "PostgreSQL"},
+    };
+    for (const auto& [address, shown] : cases) EXPECT_EQ(postgres::shownAddress(address), shown) << address;
+}
+
 TEST(PostgresRegistry, AnswersEveryKeyOfTheTableAsTheFileRegistryDoes)
 {
     PostgresServer& server = PostgresServer::shared();
