@@ -10,7 +10,7 @@
 
 namespace corvane::registration {
 
-std::size_t utf8SequenceAt(const std::string& text, std::size_t index)
+std::size_t utf8SequenceAt(std::string_view text, std::size_t index)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[index + k]); };
     const unsigned char lead = byte(0);
@@ -37,31 +37,42 @@ std::size_t utf8SequenceAt(const std::string& text, std::size_t index)
     return length;
 }
 
+void RegistryEncodingVote::addLine(std::string_view line)
+{
+    bool nonAscii = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t length = utf8SequenceAt(line, i);
+        if (length == 0) {
+            ++m_otherLines;
+            return;
+        }
+        nonAscii = nonAscii || length > 1;
+        i += length;
+    }
+    if (nonAscii) ++m_utf8Lines;
+}
+
+RegistryEncoding RegistryEncodingVote::decision() const
+{
+    if (m_utf8Lines == 0 && m_otherLines == 0) return RegistryEncoding::Ascii;
+    return m_utf8Lines > m_otherLines ? RegistryEncoding::Utf8 : RegistryEncoding::Gbk;
+}
+
 namespace {
 
 bool isLineEnd(char byte) { return byte == '\n' || byte == '\r'; }
 
 RegistryEncoding detectEncoding(const std::string& bytes, std::size_t start)
 {
-    std::size_t utf8Lines = 0, otherLines = 0;
-    std::size_t i = start;
-    while (i < bytes.size()) {
-        bool nonAscii = false, invalid = false;
-        while (i < bytes.size() && !isLineEnd(bytes[i])) {
-            std::size_t length = utf8SequenceAt(bytes, i);
-            if (length == 0) {
-                invalid = true;
-                length = 1;
-            }
-            nonAscii = nonAscii || length > 1;
-            i += length;
-        }
-        if (invalid) ++otherLines;
-        else if (nonAscii) ++utf8Lines;
-        ++i;
+    RegistryEncodingVote vote;
+    const std::string_view text(bytes);
+    for (std::size_t i = start; i <= text.size();) {
+        std::size_t end = i;
+        while (end < text.size() && !isLineEnd(text[end])) ++end;
+        vote.addLine(text.substr(i, end - i));
+        i = end + 1;
     }
-    if (utf8Lines == 0 && otherLines == 0) return RegistryEncoding::Ascii;
-    return utf8Lines > otherLines ? RegistryEncoding::Utf8 : RegistryEncoding::Gbk;
+    return vote.decision();
 }
 
 // Walks the text from `start`, handing each valid character and line break to

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace corvane::registration {
 
@@ -24,6 +25,19 @@ struct RegistryText {
 RegistryText decodeRegistryText(std::string bytes);
 
 // Length of the valid UTF-8 sequence at `index`, or 0 when none starts there.
-std::size_t utf8SequenceAt(const std::string& text, std::size_t index);
+std::size_t utf8SequenceAt(std::string_view text, std::size_t index);
+
+// The vote that decides a file's encoding, fed one line at a time (without its
+// line break, after a UTF-8 byte-order mark): UTF-8 when more lines are valid
+// UTF-8 with non-ASCII characters than lines that are not valid UTF-8.
+class RegistryEncodingVote {
+public:
+    void addLine(std::string_view line);
+    RegistryEncoding decision() const;
+
+private:
+    std::size_t m_utf8Lines = 0;
+    std::size_t m_otherLines = 0;
+};
 
 }  // namespace corvane::registration

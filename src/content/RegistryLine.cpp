@@ -5,28 +5,6 @@
 
 namespace corvane::registration {
 
-void RegistryEncodingVote::addLine(std::string_view line)
-{
-    const std::string text(line);
-    bool nonAscii = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8SequenceAt(text, i);
-        if (length == 0) {
-            ++m_otherLines;
-            return;
-        }
-        nonAscii = nonAscii || length > 1;
-        i += length;
-    }
-    if (nonAscii) ++m_utf8Lines;
-}
-
-RegistryEncoding RegistryEncodingVote::decision() const
-{
-    if (m_utf8Lines == 0 && m_otherLines == 0) return RegistryEncoding::Ascii;
-    return m_utf8Lines > m_otherLines ? RegistryEncoding::Utf8 : RegistryEncoding::Gbk;
-}
-
 namespace {
 
 bool isControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }

@@ -1,7 +1,7 @@
 #pragma once
 // One line of a registry file read on its own, for an import that streams a
 // file far larger than memory: the encoding is decided for the whole file
-// first (by the same vote as decodeRegistryText), then each line becomes a
+// first (RegistryEncodingVote, as decodeRegistryText decides it), then each line becomes a
 // name as the in-memory registry would keep it (blanks around it trimmed), or
 // is set aside with the reason. Unlike the in-memory load, a line with junk
 // bytes is set aside whole: a shared registry never holds half a line.
@@ -13,17 +13,6 @@
 #include "content/RegistryFileText.h"
 
 namespace corvane::registration {
-
-class RegistryEncodingVote {
-public:
-    void addLine(std::string_view line);
-    // The file's encoding once every line (after a UTF-8 byte-order mark) was added.
-    RegistryEncoding decision() const;
-
-private:
-    std::size_t m_utf8Lines = 0;
-    std::size_t m_otherLines = 0;
-};
 
 enum class RegistryLineKind {
     Name,
