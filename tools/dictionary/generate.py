@@ -95,6 +95,18 @@ def gbk_safe(text):
     return "".join(out)
 
 
+def dictionary_entries(unihan):
+    """Each single character of DictionaryIndex that Unihan knows: its GBK key, the character and its Unihan entry,
+    in the index's order."""
+    for key in dictionary_keys():
+        try:
+            character = key.decode("gbk")
+        except UnicodeDecodeError:
+            continue
+        if len(character) == 1 and character in unihan:
+            yield key, character, unihan[character]
+
+
 def dictionary_text(unihan):
     ours = characters_with_our_pinyin()
     lines = [
@@ -102,14 +114,7 @@ def dictionary_text(unihan):
         "# character|Kangxi radical number|strokes outside the radical|total strokes|readings|English gloss",
         "# Readings (toneless, v for u-umlaut) only where the program's pinyin table has none; the gloss may be empty.",
     ]
-    for key in dictionary_keys():
-        try:
-            character = key.decode("gbk")
-        except UnicodeDecodeError:
-            continue
-        if len(character) != 1 or character not in unihan:
-            continue
-        entry = unihan[character]
+    for key, character, entry in dictionary_entries(unihan):
         placed = radical_and_residual(entry)
         if placed is None:
             continue
@@ -176,14 +181,7 @@ def forms_text(unihan):
         "# character|readings with tone marks, the common one first|simplified forms|traditional forms|other variants",
         "# Every character listed is one GBK can hold; a field may be empty.",
     ]
-    for key in dictionary_keys():
-        try:
-            character = key.decode("gbk")
-        except UnicodeDecodeError:
-            continue
-        if len(character) != 1 or character not in unihan:
-            continue
-        entry = unihan[character]
+    for _, character, entry in dictionary_entries(unihan):
         simplified = variant_characters(entry, ("kSimplifiedVariant",), character)
         traditional = variant_characters(entry, ("kTraditionalVariant",), character)
         others = [v for v in variant_characters(entry, ("kZVariant", "kSemanticVariant"), character)
