@@ -99,28 +99,20 @@ void CompanyRegistry::addNames(std::string gbk)
     std::size_t written = 0, i = 0;
     while (i < m_text.size()) {
         // The text is valid GBK, so no trail byte is ever a line break.
-        std::size_t first = std::string::npos, last = i, end = i;
-        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') {
-            const std::size_t length = characterLength(m_text, end);
-            const std::string_view character(m_text.data() + end, length);
-            if (character != " " && character != "\t" && character != "　") {
-                if (first == std::string::npos) first = end;
-                last = end + length;
-            }
-            end += length;
-        }
+        std::size_t end = i;
+        while (end < m_text.size() && m_text[end] != '\n' && m_text[end] != '\r') ++end;
+        // Still in place: names are written only in front of the lines not yet read.
+        const std::string_view line = registration::trimRegistryLine(std::string_view(m_text).substr(i, end - i));
         // A line ends at LF, CR or CR LF; the break after the last line starts no new one.
         i = end + (end + 1 < m_text.size() && m_text[end] == '\r' && m_text[end + 1] == '\n' ? 2 : 1);
-        if (first == std::string::npos) {
+        if (line.empty()) {
             ++m_summary.blankLines;
             continue;
         }
-        if (last - first > kMaxNameBytes) {
+        if (line.size() > kMaxNameBytes) {
             ++m_summary.longLines;
             continue;
         }
-        // Still in place: names are written only in front of the lines not yet read.
-        const std::string_view line(m_text.data() + first, last - first);
         const std::uint64_t hash = nameHash(line);
         const std::uint64_t tag = hash & kTagBits;
         if ((size() + 1) * 2 > seen.size()) grow();

@@ -37,6 +37,21 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t index)
     return length;
 }
 
+std::string_view trimRegistryLine(std::string_view gbkLine)
+{
+    std::size_t first = std::string_view::npos, last = 0;
+    for (std::size_t i = 0; i < gbkLine.size();) {
+        const std::size_t length = static_cast<unsigned char>(gbkLine[i]) >= 0x80 && i + 1 < gbkLine.size() ? 2 : 1;
+        const std::string_view character = gbkLine.substr(i, length);
+        if (character != " " && character != "\t" && character != "　") {
+            if (first == std::string_view::npos) first = i;
+            last = i + length;
+        }
+        i += length;
+    }
+    return first == std::string_view::npos ? std::string_view() : gbkLine.substr(first, last - first);
+}
+
 void RegistryEncodingVote::addLine(std::string_view line)
 {
     bool nonAscii = false;

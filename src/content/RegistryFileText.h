@@ -27,6 +27,10 @@ RegistryText decodeRegistryText(std::string bytes);
 // Length of the valid UTF-8 sequence at `index`, or 0 when none starts there.
 std::size_t utf8SequenceAt(std::string_view text, std::size_t index);
 
+// A line of GBK text without the blanks around it (space, tab, the full-width
+// space), as a registry keeps a name; empty for a blank line.
+std::string_view trimRegistryLine(std::string_view gbkLine);
+
 // The vote that decides a file's encoding, fed one line at a time (without its
 // line break, after a UTF-8 byte-order mark): UTF-8 when more lines are valid
 // UTF-8 with non-ASCII characters than lines that are not valid UTF-8.

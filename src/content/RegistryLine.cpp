@@ -45,21 +45,11 @@ RegistryLineKind readRegistryLine(std::string_view line, RegistryEncoding encodi
     std::string gbk;
     bool outsideGbk = false;
     if (!toGbk(line, encoding, gbk, outsideGbk)) return RegistryLineKind::OddBytes;
-    // Blanks around a name, as the in-memory registry trims them: space, tab, the full-width space.
-    std::size_t first = std::string::npos, last = 0;
-    for (std::size_t i = 0; i < gbk.size();) {
-        const std::size_t length = static_cast<unsigned char>(gbk[i]) >= 0x80 && i + 1 < gbk.size() ? 2 : 1;
-        const std::string_view character(gbk.data() + i, length);
-        if (character != " " && character != "\t" && character != "　") {
-            if (first == std::string::npos) first = i;
-            last = i + length;
-        }
-        i += length;
-    }
-    if (first == std::string::npos) return RegistryLineKind::Blank;
-    if (last - first > CompanyRegistry::kMaxNameBytes) return RegistryLineKind::TooLong;
+    const std::string_view name = trimRegistryLine(gbk);
+    if (name.empty()) return RegistryLineKind::Blank;
+    if (name.size() > CompanyRegistry::kMaxNameBytes) return RegistryLineKind::TooLong;
     if (outsideGbk) return RegistryLineKind::OutsideGbk;
-    nameGbk = gbk.substr(first, last - first);
+    nameGbk = name;
     return RegistryLineKind::Name;
 }
 
