@@ -172,24 +172,31 @@ void CompanyRegistry::buildIndex()
         });
     };
 
-    // First pass: count the names of each list.
-    listsOf(0, nextPairs);
-    for (std::uint32_t id = 0; id < names; ++id) {
-        pairs.swap(nextPairs);
-        listsOf(id + 1, nextPairs);
-        forEachCode(name(id), [&](std::uint16_t code) {
-            ListBuild& entry = characters[code];
-            if (entry.lastName == id + 1 || entry.count > kMaxMatches) return;
-            entry.lastName = id + 1;
-            ++entry.count;
-        });
-        for (std::uint32_t list : pairs) {
-            ListBuild& entry = building[list];
-            if (entry.lastName == id + 1) continue;
-            entry.lastName = id + 1;
-            ++entry.count;
+    // Every name in order, each character and each pair's list once per name:
+    // calls onCharacter(id, entry of the character) and onList(id, entry of the list).
+    const auto forEachName = [&](auto&& onCharacter, auto&& onList) {
+        listsOf(0, nextPairs);
+        for (std::uint32_t id = 0; id < names; ++id) {
+            pairs.swap(nextPairs);
+            listsOf(id + 1, nextPairs);
+            forEachCode(name(id), [&](std::uint16_t code) {
+                ListBuild& entry = characters[code];
+                if (entry.lastName == id + 1) return;
+                entry.lastName = id + 1;
+                onCharacter(id, code, entry);
+            });
+            for (std::uint32_t list : pairs) {
+                ListBuild& entry = building[list];
+                if (entry.lastName == id + 1) continue;
+                entry.lastName = id + 1;
+                onList(id, entry);
+            }
         }
-    }
+    };
+
+    // First pass: count the names of each list.
+    forEachName([](std::uint32_t, std::uint16_t, ListBuild& entry) { entry.count += entry.count <= kMaxMatches; },
+                [](std::uint32_t, ListBuild& entry) { ++entry.count; });
 
     // Each list starts where the one before ends.
     m_listStarts.resize(lists + 1);
@@ -212,23 +219,11 @@ void CompanyRegistry::buildIndex()
     m_firstNames.assign(begin, 0);
 
     // Second pass: write the name numbers.
-    listsOf(0, nextPairs);
-    for (std::uint32_t id = 0; id < names; ++id) {
-        pairs.swap(nextPairs);
-        listsOf(id + 1, nextPairs);
-        forEachCode(name(id), [&](std::uint16_t code) {
-            ListBuild& entry = characters[code];
-            if (entry.lastName == id + 1 || entry.count == m_firstNameStarts[code + 1]) return;
-            entry.lastName = id + 1;
-            m_firstNames[entry.count++] = id;
-        });
-        for (std::uint32_t list : pairs) {
-            ListBuild& entry = building[list];
-            if (entry.lastName == id + 1) continue;
-            entry.lastName = id + 1;
-            m_postings[entry.count++] = id;
-        }
-    }
+    forEachName(
+        [&](std::uint32_t id, std::uint16_t code, ListBuild& entry) {
+            if (entry.count < m_firstNameStarts[code + 1]) m_firstNames[entry.count++] = id;
+        },
+        [&](std::uint32_t id, ListBuild& entry) { m_postings[entry.count++] = id; });
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> CompanyRegistry::pairList(std::uint32_t pair) const
