@@ -56,11 +56,10 @@ postgres::Answer runPrepared(pg_conn* connection, const char* name, const std::s
     return postgres::executePrepared(connection, name, parameters, deadline);
 }
 
-// The first `wanted` names holding `key` (UTF-8), in the order they were added,
-// each followed by a line break (names hold none). The answer of the statement
-// that failed, or Done.
+// The first `wanted` names holding `key` (UTF-8), in the order they were added.
+// The answer of the statement that failed, or Done.
 postgres::Answer findNames(pg_conn* connection, const std::string& key, std::size_t wanted,
-                           std::chrono::steady_clock::time_point deadline, std::string& joined, std::size_t& found)
+                           std::chrono::steady_clock::time_point deadline, std::vector<std::string>& found)
 {
     postgres::Answer done;
     if (key.empty() || wanted == 0) return done;
@@ -81,11 +80,11 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
     int page = 4;
     std::size_t blocksRead = 0, namesRead = 0;
     std::vector<std::string> names;
-    while (found < wanted) {
+    while (found.size() < wanted) {
         postgres::Answer blocks = runPrepared(connection, "corvane_blocks", kBlocksSql, {gram, after, std::to_string(page)}, deadline);
         if (blocks.outcome != postgres::Outcome::Done) return blocks;
         const int rows = postgres::rowCount(blocks.result.get());
-        for (int row = 0; row < rows && found < wanted; ++row) {
+        for (int row = 0; row < rows && found.size() < wanted; ++row) {
             names.clear();
             if (!postgres::appendArrayElements(postgres::fieldView(blocks.result.get(), row, 1), names)) {
                 blocks.outcome = postgres::Outcome::Failed;
@@ -94,20 +93,17 @@ postgres::Answer findNames(pg_conn* connection, const std::string& key, std::siz
             }
             ++blocksRead;
             namesRead += names.size();
-            for (const std::string& name : names) {
-                if (found == wanted) break;
+            for (std::string& name : names) {
+                if (found.size() == wanted) break;
                 // UTF-8: a byte match is a match on character boundaries.
-                if (!whole && name.find(key) == std::string::npos) continue;
-                joined += name;
-                joined.push_back('\n');
-                ++found;
+                if (whole || name.find(key) != std::string::npos) found.push_back(std::move(name));
             }
         }
         if (rows < page) break;
         after = postgres::field(blocks.result.get(), rows - 1, 0);
         // A longer key keeps only some of the names read: twice the estimate.
         const std::size_t perBlock = std::max<std::size_t>(namesRead / std::max<std::size_t>(blocksRead, 1), 1);
-        const std::size_t needed = (wanted - found + perBlock - 1) / perBlock * (whole ? 1 : 2) + 4;
+        const std::size_t needed = (wanted - found.size() + perBlock - 1) / perBlock * (whole ? 1 : 2) + 4;
         page = static_cast<int>(std::min<std::size_t>(needed, 1024));
     }
     return done;
@@ -319,18 +315,13 @@ RegistryLookup PostgresRegistry::Pool::lookup(std::string_view keyGbk, std::size
     postgres::Connection connection = take(found.outcome);
     if (!connection) return found;
     const auto deadline = std::chrono::steady_clock::now() + m_options.queryLimit;
-    std::string joined;
-    std::size_t count = 0;
-    postgres::Answer answer = findNames(connection.get(), gbkToUtf8(keyGbk), limit + 1, deadline, joined, count);
+    std::vector<std::string> names;
+    postgres::Answer answer = findNames(connection.get(), gbkToUtf8(keyGbk), limit + 1, deadline, names);
     switch (answer.outcome) {
     case postgres::Outcome::Done: {
-        // Converted in one go: a conversion opens its own iconv descriptor, and
-        // opening one per name made eight clients queue on iconv's lock.
-        const std::string names = utf8ToGbk(joined);
-        for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string::npos; start = end + 1)
-            found.names.push_back(names.substr(start, end - start));
-        found.more = count > limit;
-        if (found.more) found.names.pop_back();
+        found.more = names.size() > limit;
+        if (found.more) names.pop_back();
+        for (const std::string& name : names) found.names.push_back(utf8ToGbk(name));
         giveBack(std::move(connection));
         return found;
     }

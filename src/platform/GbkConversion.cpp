@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-// One iconv descriptor per conversion call keeps the functions reentrant.
+// An iconv descriptor with its conversion loop.
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_handle(iconv_open(to, from)) {}
@@ -21,6 +21,8 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+    // Back to the initial state, for the next text.
+    void reset() { iconv(m_handle, nullptr, nullptr, nullptr, nullptr); }
 
     // Converts as much as possible; returns false at a byte it cannot convert
     // (input then points at that byte).
@@ -45,6 +47,23 @@ private:
     iconv_t m_handle;
 };
 
+// One descriptor per thread and direction, opened once and reset for each
+// text: opening one takes a lock of the C library's, so threads converting many
+// short texts (names from a database, eight clients at once) queued on it.
+Converter& converterToUtf8()
+{
+    thread_local Converter converter("UTF-8", "CP936");
+    if (converter.valid()) converter.reset();
+    return converter;
+}
+
+Converter& converterToGbk()
+{
+    thread_local Converter converter("CP936", "UTF-8");
+    if (converter.valid()) converter.reset();
+    return converter;
+}
+
 std::size_t utf8SequenceLength(unsigned char lead)
 {
     if (lead < 0x80) return 1;
@@ -60,7 +79,7 @@ std::string gbkToUtf8(std::string_view gbk)
 {
     std::string result;
     result.reserve(gbk.size() * 3 / 2);
-    Converter converter("UTF-8", "CP936");
+    Converter& converter = converterToUtf8();
     if (!converter.valid()) {
         for (char byte : gbk) {
             if (static_cast<unsigned char>(byte) < 0x80) result.push_back(byte);
@@ -82,7 +101,7 @@ std::string utf8ToGbk(std::string_view utf8)
 {
     std::string result;
     result.reserve(utf8.size());
-    Converter converter("CP936", "UTF-8");
+    Converter& converter = converterToGbk();
     const char* input = utf8.data();
     std::size_t left = utf8.size();
     if (!converter.valid()) {
@@ -107,7 +126,7 @@ std::string utf8ToGbk(std::string_view utf8)
 
 bool isValidGbk(std::string_view gbk)
 {
-    Converter converter("UTF-8", "CP936");
+    Converter& converter = converterToUtf8();
     if (!converter.valid()) return false;
     const char* input = gbk.data();
     std::size_t left = gbk.size();
@@ -119,7 +138,7 @@ bool isGbkPair(unsigned char lead, unsigned char trail)
 {
     static const std::vector<bool> pairs = [] {
         std::vector<bool> valid(65536, false);
-        Converter converter("UTF-8", "CP936");
+        Converter& converter = converterToUtf8();
         if (!converter.valid()) return valid;
         std::string ignored;
         for (unsigned first = 0x81; first <= 0xFE; ++first) {
