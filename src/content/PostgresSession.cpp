@@ -7,10 +7,7 @@
 
 namespace corvane::postgres {
 
-const char* const kRegistryTable = "corvane_registry";
-const char* const kPostingsTable = "corvane_registry_postings";
 const char* const kPostingsIndex = "corvane_registry_postings_order";
-const char* const kPostingsMark = "corvane_registry_postings_done";
 const char* const kFormerIndex = "corvane_registry_characters";
 // The names keep the order they were added in (id), once each (the unique
 // name); "C" compares bytes, as a file's registry does.

@@ -40,10 +40,7 @@ using Result = std::unique_ptr<pg_result, ResultClearer>;
 // written, so an import that stopped goes on from there, and the number of
 // names, counted once and then kept by each batch, so that a service learns it
 // without counting ten million rows.
-extern const char* const kRegistryTable;   // "corvane_registry"
-extern const char* const kPostingsTable;   // "corvane_registry_postings"
 extern const char* const kPostingsIndex;   // "corvane_registry_postings_order"
-extern const char* const kPostingsMark;    // "corvane_registry_postings_done"
 extern const char* const kCreateTableSql;
 extern const char* const kCreatePostingsSql[3];       // the postings and their mark, with the mark at 0
 extern const char* const kCreatePostingsIndexSql;
